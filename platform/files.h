@@ -1,0 +1,54 @@
+#pragma once
+// Record, byte and text files with DOS result codes. A failing operation
+// sets the result code, which stays pending until LastResult reads it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum : int {
+    ResultFileNotFound = 2,
+    ResultPathNotFound = 3,
+    ResultTooManyFiles = 4,
+    ResultAccessDenied = 5,
+    ResultShortRead = 100,
+    ResultShortWrite = 101,
+    ResultNotOpen = 103,
+    ResultDeviceNotReady = 152,
+    ResultWriteFault = 160,
+};
+
+// Returns the pending result code and clears it; 0 when nothing failed.
+int LastResult();
+
+struct RecordFile {
+    int fd = -1;
+    int recordSize = 1;
+};
+
+// An existing file, read and write; a missing or read-only file fails.
+void OpenRecordFile(RecordFile& f, std::string_view name, int size);
+// Creates the file, or empties an existing one.
+void CreateRecordFile(RecordFile& f, std::string_view name, int size);
+void ReadRecord(RecordFile& f, void* buffer);          // short: 100
+void WriteRecord(RecordFile& f, const void* buffer);   // short: 101
+// Up to n records; a short count is no failure.
+int ReadBytes(RecordFile& f, void* buffer, int n);
+int WriteBytes(RecordFile& f, const void* buffer, int n);
+void SeekRecord(RecordFile& f, long p);
+void CloseFile(RecordFile& f);
+
+struct TextFile {
+    int fd = -1;
+    std::string buffer;       // data read but not yet taken
+    std::size_t next = 0;
+    bool atEnd = false;       // end of data or ^Z seen
+};
+
+// An existing text file, read only.
+void OpenTextFile(TextFile& f, std::string_view name);
+// The line's first max characters; the rest and its end (CR, and an LF
+// right after it) are skipped; a lone LF is ordinary text.
+std::string ReadTextLine(TextFile& f, int max);
+// True at the end of the data or at a ^Z.
+bool AtTextEnd(TextFile& f);
+void CloseTextFile(TextFile& f);

@@ -1,0 +1,38 @@
+#pragma once
+// The seam between the console model and what shows it: the terminal, the
+// plain front end (standard input and output) or a test's script.
+#include <cstdint>
+#include <string_view>
+
+struct KeyInput {
+    enum Kind { Key, Extended, Break, EndOfInput } kind = Key;
+    std::uint8_t code = 0;  // the character, or the scan code of an extended key
+};
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // Blocks until a key, Ctrl-Break or the end of input. The model is
+    // presented first: the program is about to wait.
+    virtual KeyInput ReadKey() = 0;
+    virtual void ToneOn(int hz) = 0;
+    virtual void ToneOff() = 0;
+    // Presents the model, then waits.
+    virtual void Pause(int ms) = 0;
+    // Called at every console write: a Ctrl-Break or a terminating signal
+    // that arrived meanwhile takes effect here.
+    virtual void CheckInterrupts() = 0;
+    // Shows the final model, restores what was changed, writes errorText
+    // (if any) to standard error and ends with code.
+    [[noreturn]] virtual void End(int code, std::string_view errorText) = 0;
+};
+
+// Terminal when standard input and output are terminals and TERM is usable,
+// else plain.
+void StartConsole();
+// The front end in force; tests install their own.
+FrontEnd& CurrentFrontEnd();
+void InstallFrontEnd(FrontEnd* frontEnd);
+
+// Ctrl-Break: "^C" at the cursor, exit code 255.
+[[noreturn]] void BreakProgram();
