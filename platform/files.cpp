@@ -1,0 +1,234 @@
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "names.h"
+#include "result.h"
+
+namespace {
+constexpr ErrorCode fileErrors[] = {
+    {ENOENT, ResultFileNotFound}, {ENOTDIR, ResultPathNotFound}, {EMFILE, ResultTooManyFiles},
+    {ENFILE, ResultTooManyFiles}, {EACCES, ResultAccessDenied},  {EPERM, ResultAccessDenied},
+    {EROFS, ResultAccessDenied},  {EISDIR, ResultAccessDenied},  {ENOSPC, ResultShortWrite},
+};
+
+constexpr std::size_t textChunk = 1 << 16;
+constexpr char textEnd = 26;  // ^Z
+
+void Fail(int fallback) { SetResult(ResultOf(fileErrors, errno, fallback)); }
+
+// A failed opening: a missing directory on the way is "path not found",
+// as on DOS, where POSIX says only that the name does not exist.
+void FailOpening(const std::string& path)
+{
+    int err = errno;
+    std::size_t slash = path.rfind('/');
+    struct stat st;
+    if (err == ENOENT && slash != std::string::npos && slash > 0 &&
+        stat(path.substr(0, slash).c_str(), &st) != 0)
+        return SetResult(ResultPathNotFound);
+    errno = err;
+    Fail(ResultAccessDenied);
+}
+
+// The name as it exists on disk, or as given when no case variant exists.
+std::string DiskName(std::string_view name)
+{
+    std::string existing = MatchEntry(name);
+    return existing.empty() ? std::string(name) : existing;
+}
+
+// Read-only in the DOS sense: no write permission bit at all. Such a file
+// is refused for writing even where the system would allow it (root).
+bool ReadOnly(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+int OpenDescriptor(const std::string& path, int flags)
+{
+    for (;;) {
+        int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EINTR) return fd;
+        AfterInterrupt();
+    }
+}
+
+void OpenRecord(RecordFile& f, std::string_view name, int size, int flags)
+{
+    if (f.fd >= 0) CloseFile(f);
+    std::string path = DiskName(name);
+    if (ReadOnly(path)) {
+        SetResult(ResultAccessDenied);
+        return;
+    }
+    f.fd = OpenDescriptor(path, flags);
+    if (f.fd < 0) FailOpening(path);
+    f.recordSize = size > 0 ? size : 1;
+}
+
+// Transfers up to n bytes, retrying partial transfers; the count moved, or
+// -1 after a system error (errno kept).
+template <typename Transfer>
+long TransferAll(Transfer transfer, long n)
+{
+    long done = 0;
+    while (done < n) {
+        ssize_t k = transfer(done, n - done);
+        if (k > 0) {
+            done += k;
+        } else if (k == 0) {
+            break;
+        } else if (errno == EINTR) {
+            AfterInterrupt();
+        } else {
+            return done > 0 ? done : -1;
+        }
+    }
+    return done;
+}
+
+long ReadAll(int fd, void* buffer, long n)
+{
+    char* p = static_cast<char*>(buffer);
+    return TransferAll([&](long at, long count) { return read(fd, p + at, count); }, n);
+}
+
+long WriteAll(int fd, const void* buffer, long n)
+{
+    const char* p = static_cast<const char*>(buffer);
+    return TransferAll([&](long at, long count) { return write(fd, p + at, count); }, n);
+}
+
+// Takes the next chunk of a text file; false at the end of the data.
+bool Refill(TextFile& f)
+{
+    if (f.atEnd) return false;
+    f.buffer.resize(textChunk);
+    ssize_t got;
+    while ((got = read(f.fd, f.buffer.data(), textChunk)) < 0 && errno == EINTR) AfterInterrupt();
+    if (got < 0) {
+        Fail(ResultShortRead);
+        got = 0;
+    }
+    f.buffer.resize(static_cast<std::size_t>(got));
+    f.next = 0;
+    if (got == 0) f.atEnd = true;
+    return got > 0;
+}
+
+bool HaveData(TextFile& f) { return f.next < f.buffer.size() || Refill(f); }
+}  // namespace
+
+void OpenRecordFile(RecordFile& f, std::string_view name, int size) { OpenRecord(f, name, size, O_RDWR); }
+
+void CreateRecordFile(RecordFile& f, std::string_view name, int size)
+{
+    OpenRecord(f, name, size, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+void ReadRecord(RecordFile& f, void* buffer)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen);
+    long got = ReadAll(f.fd, buffer, f.recordSize);
+    if (got < 0)
+        Fail(ResultShortRead);
+    else if (got < f.recordSize)
+        SetResult(ResultShortRead);
+}
+
+void WriteRecord(RecordFile& f, const void* buffer)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen);
+    long put = WriteAll(f.fd, buffer, f.recordSize);
+    if (put < 0)
+        Fail(ResultShortWrite);
+    else if (put < f.recordSize)
+        SetResult(ResultShortWrite);
+}
+
+int ReadBytes(RecordFile& f, void* buffer, int n)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen), 0;
+    if (n <= 0) return 0;
+    long got = ReadAll(f.fd, buffer, long(n) * f.recordSize);
+    if (got < 0) return Fail(ResultShortRead), 0;
+    return static_cast<int>(got / f.recordSize);
+}
+
+int WriteBytes(RecordFile& f, const void* buffer, int n)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen), 0;
+    if (n <= 0) return 0;
+    long put = WriteAll(f.fd, buffer, long(n) * f.recordSize);
+    // A full disk only shortens the count.
+    if (put < 0 && errno != ENOSPC) return Fail(ResultShortWrite), 0;
+    return static_cast<int>((put < 0 ? 0 : put) / f.recordSize);
+}
+
+void SeekRecord(RecordFile& f, long p)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen);
+    if (lseek(f.fd, static_cast<off_t>(p) * f.recordSize, SEEK_SET) < 0) Fail(ResultShortRead);
+}
+
+void CloseFile(RecordFile& f)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen);
+    close(f.fd);
+    f.fd = -1;
+}
+
+void OpenTextFile(TextFile& f, std::string_view name)
+{
+    if (f.fd >= 0) CloseTextFile(f);
+    f = TextFile{};
+    std::string path = DiskName(name);
+    int fd = OpenDescriptor(path, O_RDONLY);
+    if (fd < 0) return FailOpening(path);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return SetResult(ResultAccessDenied);
+    }
+    f.fd = fd;
+}
+
+std::string ReadTextLine(TextFile& f, int max)
+{
+    std::string line;
+    if (f.fd < 0) return SetResult(ResultNotOpen), line;
+    std::size_t room = max > 0 ? static_cast<std::size_t>(max) : 0;
+    while (HaveData(f)) {
+        const char* data = f.buffer.data();
+        std::size_t end = f.next, size = f.buffer.size();
+        while (end < size && data[end] != '\r' && data[end] != textEnd) ++end;
+        if (line.size() < room) line.append(data + f.next, std::min(end - f.next, room - line.size()));
+        f.next = end;
+        if (end == size) continue;
+        if (data[end] == textEnd) break;  // stays: the file ends here
+        ++f.next;                          // the CR
+        if (HaveData(f) && f.buffer[f.next] == '\n') ++f.next;
+        break;
+    }
+    return line;
+}
+
+bool AtTextEnd(TextFile& f)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen), true;
+    return !HaveData(f) || f.buffer[f.next] == textEnd;
+}
+
+void CloseTextFile(TextFile& f)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen);
+    close(f.fd);
+    f = TextFile{};
+}

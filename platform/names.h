@@ -1,0 +1,10 @@
+#pragma once
+// DOS names are case-insensitive; POSIX names are not.
+#include <string>
+#include <string_view>
+
+// The existing directory entry that path names: the exact name when it
+// exists, else an entry of the same directory whose name equals the last
+// component ignoring ASCII case. With filesOnly, directories never match.
+// Empty when there is none.
+std::string MatchEntry(std::string_view path, bool filesOnly = false);

@@ -1,0 +1,24 @@
+#pragma once
+// The pending result code shared by the file and printer operations, and
+// the translation of system error numbers into DOS result codes.
+
+// Sets the pending result code (read and cleared by LastResult).
+void SetResult(int code);
+
+struct ErrorCode {
+    int err;      // system error number
+    int result;   // DOS result code
+};
+
+// The result code for err from table; fallback when err has no entry.
+template <int N>
+constexpr int ResultOf(const ErrorCode (&table)[N], int err, int fallback)
+{
+    for (const ErrorCode& e : table)
+        if (e.err == err) return e.result;
+    return fallback;
+}
+
+// A system call interrupted by a signal: lets a Ctrl-Break or a terminating
+// signal take effect before the call is retried.
+void AfterInterrupt();

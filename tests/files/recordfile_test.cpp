@@ -1,0 +1,124 @@
+#include <cstring>
+
+#include "files.h"
+#include "scratchdir.h"
+#include "testfrontend.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class RecordFileTest : public ScratchDir {
+protected:
+    void SetUp() override
+    {
+        ScratchDir::SetUp();
+        StartTestConsole("");
+        LastResult();
+    }
+};
+
+TEST_F(RecordFileTest, RecordsRoundTrip)
+{
+    RecordFile f;
+    CreateRecordFile(f, "DATA.DAT", 4);
+    WriteRecord(f, "abcd");
+    EXPECT_EQ(WriteBytes(f, "efghijklm", 2), 2);
+    SeekRecord(f, 1);
+    char record[4];
+    ReadRecord(f, record);
+    EXPECT_EQ(std::string(record, 4), "efgh");
+    CloseFile(f);
+    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(ReadFile("DATA.DAT"), "abcdefghijkl");
+
+    OpenRecordFile(f, "DATA.DAT", 5);
+    char buffer[16] = {};
+    EXPECT_EQ(ReadBytes(f, buffer, 3), 2);  // 12 bytes: two whole records
+    EXPECT_EQ(LastResult(), 0);
+    SeekRecord(f, 2);
+    ReadRecord(f, record);
+    EXPECT_EQ(LastResult(), 100);
+    CloseFile(f);
+}
+
+TEST_F(RecordFileTest, ResultStaysPendingUntilRead)
+{
+    RecordFile f;
+    OpenRecordFile(f, "MISSING.DAT", 1);
+    CreateRecordFile(f, "NEW.DAT", 1);  // succeeds, the failure stays
+    EXPECT_EQ(LastResult(), 2);
+    EXPECT_EQ(LastResult(), 0);
+    CloseFile(f);
+}
+
+TEST_F(RecordFileTest, FailuresGiveDosCodes)
+{
+    RecordFile closed;
+    char byte = 0;
+    struct Case {
+        const char* what;
+        void (*operation)(RecordFile&, char&);
+        int result;
+    } cases[] = {
+        {"missing", [](RecordFile& f, char&) { OpenRecordFile(f, "NO.DAT", 1); }, 2},
+        {"no such directory", [](RecordFile& f, char&) { OpenRecordFile(f, "NO/X.DAT", 1); }, 3},
+        {"create in no directory", [](RecordFile& f, char&) { CreateRecordFile(f, "NO/X.DAT", 1); }, 3},
+        {"read closed", [](RecordFile& f, char& b) { ReadRecord(f, &b); }, 103},
+        {"write closed", [](RecordFile& f, char& b) { WriteRecord(f, &b); }, 103},
+        {"seek closed", [](RecordFile& f, char&) { SeekRecord(f, 0); }, 103},
+        {"close closed", [](RecordFile& f, char&) { CloseFile(f); }, 103},
+        {"count closed", [](RecordFile& f, char& b) { ReadBytes(f, &b, 1); }, 103},
+    };
+    for (const Case& c : cases) {
+        c.operation(closed, byte);
+        EXPECT_EQ(LastResult(), c.result) << c.what;
+    }
+}
+
+TEST_F(RecordFileTest, FullDiskIsShortWrite)
+{
+    RecordFile f;
+    OpenRecordFile(f, "/dev/full", 8);
+    ASSERT_EQ(LastResult(), 0);
+    WriteRecord(f, "12345678");
+    EXPECT_EQ(LastResult(), 101);
+    EXPECT_EQ(WriteBytes(f, "12345678", 1), 0);  // only a short count
+    EXPECT_EQ(LastResult(), 0);
+    CloseFile(f);
+}
+
+// No write bit at all is the DOS read-only attribute, even for root.
+TEST_F(RecordFileTest, ReadOnlyFileRefusedForWriting)
+{
+    WriteFile("RO.DAT", "keep");
+    fs::permissions("RO.DAT", fs::perms::owner_read | fs::perms::group_read);
+    RecordFile f;
+    OpenRecordFile(f, "RO.DAT", 1);
+    EXPECT_EQ(LastResult(), 5);
+    CreateRecordFile(f, "ro.dat", 1);
+    EXPECT_EQ(LastResult(), 5);
+    EXPECT_EQ(f.fd, -1);
+    EXPECT_EQ(ReadFile("RO.DAT"), "keep");
+}
+
+TEST_F(RecordFileTest, NamesMatchIgnoringCase)
+{
+    WriteFile("orvinst.dat", "old");
+    RecordFile f;
+    OpenRecordFile(f, "ORVINST.DAT", 1);
+    EXPECT_EQ(LastResult(), 0);
+    CloseFile(f);
+
+    CreateRecordFile(f, "ORVINST.DAT", 1);  // the variant is rewritten
+    WriteRecord(f, "n");
+    CloseFile(f);
+    EXPECT_EQ(ReadFile("orvinst.dat"), "n");
+    EXPECT_FALSE(fs::exists(dir / "ORVINST.DAT") && fs::exists(dir / "orvinst.dat") &&
+                 !fs::equivalent(dir / "ORVINST.DAT", dir / "orvinst.dat"));
+
+    CreateRecordFile(f, "Fresh.Dat", 1);  // no variant: the given name
+    CloseFile(f);
+    EXPECT_TRUE(fs::exists(dir / "Fresh.Dat"));
+    EXPECT_EQ(LastResult(), 0);
+}
+}  // namespace
