@@ -1,0 +1,54 @@
+// The harness against a known program, so that a failing end-to-end test
+// points at the program, not at the harness.
+#include <gtest/gtest.h>
+
+#include "pty_session.h"
+#include "terminal_bytes.h"
+
+#include <vterm.h>
+
+TEST(PtyHarness, SeesColoursCursorKeysSizeAndModes) {
+    PtySession session;
+    RunOptions options;
+    options.program = PTY_PROBE_PATH;
+    std::string error;
+    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(WaitUntil(session, [&] { return RowText(session, 1) == "ABC" && !session.cursor.visible; }))
+        << ScreenText(session);
+
+    CellView blue = CellAt(session, 1, 1);
+    EXPECT_EQ(blue.fg, AnsiOf(dosColor::blue));
+    EXPECT_EQ(blue.bg, AnsiOf(dosColor::black));
+    EXPECT_FALSE(blue.blink);
+    CellView yellowOnBlue = CellAt(session, 1, 3);
+    EXPECT_EQ(yellowOnBlue.fg, AnsiOf(dosColor::yellow));
+    EXPECT_EQ(yellowOnBlue.bg, AnsiOf(dosColor::blue));
+    EXPECT_TRUE(yellowOnBlue.blink);
+    EXPECT_EQ(session.cursor.shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    EXPECT_FALSE(SameModes(ModesNow(session), session.modesBefore));
+
+    SendKeys(session, "e");
+    OutputCount echo = CountOutput(session, milliseconds(5000), milliseconds(200));
+    EXPECT_EQ(echo.bytes, 1u);
+    EXPECT_EQ(echo.reads, 1);
+
+    Resize(session, 40, 132);
+    SendKeys(session, "s");
+    EXPECT_TRUE(WaitForText(session, 2, "40x132")) << ScreenText(session);
+
+    SendKeys(session, "q");
+    ASSERT_TRUE(WaitForExit(session));
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 3)) << DescribeExit(session.exitStatus);
+    EXPECT_TRUE(session.cursor.visible);
+    EXPECT_TRUE(PenIsDefault(session));
+    EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
+}
+
+TEST(PtyHarness, ReportsAProgramThatCannotStart) {
+    PtySession session;
+    RunOptions options;
+    options.program = "/nonexistent/program";
+    std::string error;
+    EXPECT_FALSE(StartSession(session, options, error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+}

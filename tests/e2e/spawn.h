@@ -1,0 +1,25 @@
+#pragma once
+// Starting a program under test: its path, directory and environment. The
+// environment is this process's own without the variables that would change
+// what the programs do, plus a colour terminal in UTF-8, then the test's own.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct RunOptions {
+    std::string program;
+    std::string cwd;
+    int rows = 25;                   // the terminal's size, for a run in a terminal
+    int cols = 80;
+    std::vector<std::string> env;    // "NAME=value", set on top of the defaults
+    std::vector<std::string> unset;  // names left out
+};
+
+// Forks and runs the program. In the child, connect (which must not return
+// false unless it failed) sets up the standard file descriptors first.
+// Returns the child's pid, or -1 with the reason in error when it could not
+// be started (the child is then already reaped).
+pid_t SpawnChild(const RunOptions& options, const std::function<bool()>& connect,
+                 std::string& error);
