@@ -64,8 +64,11 @@ pid_t SpawnChild(const RunOptions& options, const std::function<bool()>& connect
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = options.program;
-    std::array<char*, 2> argv = {program.data(), nullptr};
+    std::vector<std::string> words = {options.program};
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
 
     int errorPipe[2];
     if (pipe2(errorPipe, O_CLOEXEC) != 0) {

@@ -10,6 +10,7 @@
 
 struct RunOptions {
     std::string program;
+    std::vector<std::string> args;   // passed after the program's name
     std::string cwd;
     int rows = 25;                   // the terminal's size, for a run in a terminal
     int cols = 80;
