@@ -1,0 +1,35 @@
+# The Debian packages that building and testing need, and their installation
+# when missing. Sourced by the other scripts.
+
+needed_packages=(
+  cmake g++ make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libvterm-dev
+  clang libclang-rt-14-dev
+)
+
+is_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Installs whatever of the needed packages is missing; apt-get runs only then.
+install_missing_packages() {
+  local missing=() p
+  for p in "${needed_packages[@]}"; do
+    is_installed "$p" || missing+=("$p")
+  done
+  # For the manual pages: either formatter will do.
+  if ! is_installed groff-base && ! is_installed mandoc; then
+    missing+=(groff-base)
+  fi
+  ((${#missing[@]} == 0)) && return 0
+
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
