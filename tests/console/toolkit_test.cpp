@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console.h"
+#include "screen.h"
+#include "testfrontend.h"
+
+namespace {
+
+struct ToolkitTest : ::testing::Test {
+    void SetUp() override
+    {
+        StartTestConsole("");
+        StartToolkit();
+    }
+};
+
+std::pair<int, int> CursorLines()
+{
+    std::uint8_t start, end;
+    GetCursorLines(start, end);
+    return {start, end};
+}
+
+TEST_F(ToolkitTest, BlanksAreLimitedToTheBlankString)
+{
+    const struct {
+        int n;
+        std::size_t expected;
+    } cases[] = {{0, 0}, {-3, 0}, {1, 1}, {5, 5}, {128, 128}, {200, 128}};
+    for (const auto& c : cases) {
+        ShortString<128> s = Blanks(c.n);
+        EXPECT_EQ(Text(s), std::string(c.expected, ' ')) << c.n;
+    }
+}
+
+TEST_F(ToolkitTest, UpperCaseTurnsOnlyAsciiLetters)
+{
+    EXPECT_EQ(Text(UpperCase("ega c132 az{`@\x84\xe1")), "EGA C132 AZ{`@\x84\xe1");
+    EXPECT_EQ(Text(UpperCase(std::string(200, 'q'))), std::string(128, 'Q'));
+}
+
+TEST_F(ToolkitTest, HideAndRestoreCursor)
+{
+    SetCursorLines(6, 7);
+    HideCursor();
+    EXPECT_EQ(CursorLines(), std::make_pair(32, 0));
+    RestoreCursor();
+    EXPECT_EQ(CursorLines(), std::make_pair(6, 7));
+
+    // The second hide saves the hidden shape.
+    HideCursor();
+    HideCursor();
+    RestoreCursor();
+    EXPECT_EQ(CursorLines(), std::make_pair(32, 0));
+
+    SetCursorLines(1, 8);
+    HideOrRestoreCursor(2);
+    EXPECT_EQ(CursorLines(), std::make_pair(1, 8));
+}
+
+TEST_F(ToolkitTest, RestoreBeforeAnyHideGivesLinesZero)
+{
+    RestoreCursor();
+    EXPECT_EQ(CursorLines(), std::make_pair(0, 0));
+}
+
+TEST_F(ToolkitTest, CursorShapes)
+{
+    const struct {
+        int n, start, end;
+    } cases[] = {{8, 1, 8}, {7, 6, 7}, {6, 6, 6}};
+    for (const auto& c : cases) {
+        SetCursorShape(static_cast<std::uint8_t>(c.n));
+        EXPECT_EQ(CursorLines(), std::make_pair(c.start, c.end)) << c.n;
+    }
+}
+
+TEST_F(ToolkitTest, Beeps)
+{
+    ErrorBeep();
+    EXPECT_EQ(TestLog().tones, (std::vector<ToneRecord>{{800, 25}, {600, 25}}));
+    TestLog().tones.clear();
+    InputBeep();
+    EXPECT_EQ(TestLog().tones, (std::vector<ToneRecord>{{1500, 10}}));
+}
+
+TEST_F(ToolkitTest, WriteColoredKeepsBackgroundAndColour)
+{
+    SetTextAttribute(0x10);
+    WriteColored("ORV.EXE", 142);
+    EXPECT_EQ(TheScreen().cells[0][0].attr, 0x9E);
+    EXPECT_EQ(TextAttribute(), 0x9E);
+    EXPECT_EQ(ScreenRowTrimmed(1), "ORV.EXE");
+
+    SetTextAttribute(0);
+    MoveCursor(1, 2);
+    WriteColored(std::string(200, 'w'), 12);
+    EXPECT_EQ(TheScreen().cells[1][0].attr, 12);
+    EXPECT_EQ(ScreenRowTrimmed(2), std::string(80, 'w'));
+    EXPECT_EQ(ScreenRowTrimmed(3), std::string(48, 'w'));
+    EXPECT_EQ(ScreenRowTrimmed(4), "");
+}
+
+TEST_F(ToolkitTest, SetWindowIsRelativeToItsCorner)
+{
+    SetWindow(23, 9, 80, 25);
+    EXPECT_EQ(TheScreen().cursorX, 23);
+    EXPECT_EQ(TheScreen().cursorY, 9);
+    MoveCursor(2, 3);
+    WriteText("ab");
+    EXPECT_EQ(ScreenRowTrimmed(11), std::string(23, ' ') + "ab");
+    EXPECT_EQ(CursorColumn(), 4);
+
+    SetWindow(10, 6, 81, 25);  // off the screen: ignored
+    EXPECT_EQ(TheScreen().windowLeft, 23);
+    EXPECT_EQ(CursorRow(), 3);
+}
+
+}  // namespace
