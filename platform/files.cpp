@@ -11,12 +11,6 @@
 #include "result.h"
 
 namespace {
-constexpr ErrorCode fileErrors[] = {
-    {ENOENT, ResultFileNotFound}, {ENOTDIR, ResultPathNotFound}, {EMFILE, ResultTooManyFiles},
-    {ENFILE, ResultTooManyFiles}, {EACCES, ResultAccessDenied},  {EPERM, ResultAccessDenied},
-    {EROFS, ResultAccessDenied},  {EISDIR, ResultAccessDenied},  {ENOSPC, ResultShortWrite},
-};
-
 constexpr std::size_t textChunk = 1 << 16;
 constexpr char textEnd = 26;  // ^Z
 
@@ -34,13 +28,6 @@ void FailOpening(const std::string& path)
         return SetResult(ResultPathNotFound);
     errno = err;
     Fail(ResultAccessDenied);
-}
-
-// The name as it exists on disk, or as given when no case variant exists.
-std::string DiskName(std::string_view name)
-{
-    std::string existing = MatchEntry(name);
-    return existing.empty() ? std::string(name) : existing;
 }
 
 // Read-only in the DOS sense: no write permission bit at all. Such a file

@@ -19,6 +19,9 @@ enum : int {
 
 // Returns the pending result code and clears it; 0 when nothing failed.
 int LastResult();
+// For a program that stops at any failure of a file or printer operation:
+// a pending result code ends it with the run-time error report at location.
+void CheckResult(std::string_view location);
 
 struct RecordFile {
     int fd = -1;

@@ -46,3 +46,9 @@ std::string MatchEntry(std::string_view path, bool filesOnly)
         if (Usable(prefix + name, filesOnly)) return prefix + name;
     return {};
 }
+
+std::string DiskName(std::string_view name)
+{
+    std::string existing = MatchEntry(name);
+    return existing.empty() ? std::string(name) : existing;
+}

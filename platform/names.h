@@ -8,3 +8,7 @@
 // component ignoring ASCII case. With filesOnly, directories never match.
 // Empty when there is none.
 std::string MatchEntry(std::string_view path, bool filesOnly = false);
+
+// The name as it exists on disk (exact or a case variant), or as given when
+// there is neither: the name a file is opened or created under.
+std::string DiskName(std::string_view name);

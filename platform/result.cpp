@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "frontend.h"
+#include "system.h"
 
 namespace {
 int pendingResult = 0;
@@ -14,6 +15,11 @@ int LastResult()
     int code = pendingResult;
     pendingResult = 0;
     return code;
+}
+
+void CheckResult(std::string_view location)
+{
+    if (int code = LastResult()) RuntimeError(code, location);
 }
 
 void AfterInterrupt() { CurrentFrontEnd().CheckInterrupts(); }

@@ -1,6 +1,9 @@
 #pragma once
 // The pending result code shared by the file and printer operations, and
 // the translation of system error numbers into DOS result codes.
+#include <cerrno>
+
+#include "files.h"
 
 // Sets the pending result code (read and cleared by LastResult).
 void SetResult(int code);
@@ -18,6 +21,12 @@ constexpr int ResultOf(const ErrorCode (&table)[N], int err, int fallback)
         if (e.err == err) return e.result;
     return fallback;
 }
+
+constexpr ErrorCode fileErrors[] = {
+    {ENOENT, ResultFileNotFound}, {ENOTDIR, ResultPathNotFound}, {EMFILE, ResultTooManyFiles},
+    {ENFILE, ResultTooManyFiles}, {EACCES, ResultAccessDenied},  {EPERM, ResultAccessDenied},
+    {EROFS, ResultAccessDenied},  {EISDIR, ResultAccessDenied},  {ENOSPC, ResultShortWrite},
+};
 
 // A system call interrupted by a signal: lets a Ctrl-Break or a terminating
 // signal take effect before the call is retried.

@@ -1,0 +1,153 @@
+#include "printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "names.h"
+#include "result.h"
+#include "system.h"
+
+extern char** environ;
+
+namespace {
+constexpr ErrorCode printerErrors[] = {
+    {EPIPE, ResultWriteFault},      {EIO, ResultWriteFault},      {EAGAIN, ResultDeviceNotReady},
+    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},
+};
+
+Printer printer;
+bool releaseAtExit = false;
+
+void FailDevice(int err) { SetResult(ResultOf(printerErrors, err, ResultWriteFault)); }
+
+// Opening: the file codes where they apply (2, 3, 5 …), else device codes.
+void FailOpening(int err) { SetResult(ResultOf(fileErrors, err, ResultOf(printerErrors, err, ResultWriteFault))); }
+
+int OpenForWriting(const std::string& path)
+{
+    for (;;) {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EINTR) return fd;
+        AfterInterrupt();
+    }
+}
+
+// The command reads the stream on its standard input; it gets the default
+// signal handling back, SIGPIPE included.
+void StartCommand(const std::string& command)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return FailOpening(errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"), const_cast<char*>(command.c_str()), nullptr};
+    pid_t pid;
+    int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (error != 0) {
+        close(ends[1]);
+        return FailOpening(error);
+    }
+    printer.fd = ends[1];
+    printer.command = pid;
+}
+
+// Waits for the command; its exit status, or -1 when it did not exit.
+int WaitForCommand(bool checkInterrupts)
+{
+    int status = 0;
+    while (waitpid(printer.command, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+        if (checkInterrupts) AfterInterrupt();
+    }
+    printer.command = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every way out closes the stream and lets the command finish its work.
+void Release()
+{
+    if (printer.fd >= 0) close(printer.fd);
+    printer.fd = -1;
+    if (printer.command > 0) WaitForCommand(false);
+    printer.line.clear();
+}
+
+void Send(Printer& p)
+{
+    std::size_t done = 0;
+    while (done < p.line.size()) {
+        ssize_t k = write(p.fd, p.line.data() + done, p.line.size() - done);
+        if (k > 0) {
+            done += static_cast<std::size_t>(k);
+        } else if (k < 0 && errno == EINTR) {
+            AfterInterrupt();
+        } else {
+            if (k == 0) SetResult(ResultShortWrite);
+            else FailDevice(errno);
+            break;
+        }
+    }
+    p.line.clear();
+}
+
+void Append(Printer& p, std::string_view s, int w)
+{
+    if (static_cast<int>(s.size()) < w) p.line.append(w - s.size(), ' ');
+    p.line += s;
+}
+}  // namespace
+
+Printer& Lpt1() { return printer; }
+
+void OpenPrinter()
+{
+    Release();
+    if (!releaseAtExit) std::atexit(Release);
+    releaseAtExit = true;
+    // A printer command that quits must be a fault, never the end of us.
+    signal(SIGPIPE, SIG_IGN);
+    std::string target = EnvValue("LPT1");
+    if (!target.empty() && target.front() == '|') return StartCommand(target.substr(1));
+    printer.fd = OpenForWriting(target.empty() ? DiskName("LPT1.PRN") : target);
+    if (printer.fd < 0) FailOpening(errno);
+}
+
+void WriteText(Printer& p, std::string_view s, int w) { Append(p, s, w); }
+
+void WriteNumber(Printer& p, long n, int w) { Append(p, std::to_string(n), w); }
+
+void NewLine(Printer& p)
+{
+    p.line += "\r\n";
+    if (p.fd < 0) {
+        p.line.clear();
+        return SetResult(ResultNotOpen);
+    }
+    Send(p);
+}
+
+void ClosePrinter()
+{
+    if (printer.fd < 0) return SetResult(ResultNotOpen);
+    if (!printer.line.empty()) Send(printer);
+    close(printer.fd);
+    printer.fd = -1;
+    if (printer.command > 0 && WaitForCommand(true) != 0) SetResult(ResultWriteFault);
+}

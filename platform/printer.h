@@ -1,0 +1,31 @@
+#pragma once
+// The printer "LPT1". The environment variable LPT1 names where its stream
+// goes: unset or empty, the file "LPT1.PRN" in the current directory;
+// "|command", the standard input of /bin/sh -c command; anything else, a
+// device or file path opened for writing. Every byte passes unchanged.
+//
+// A line is handed on with one write when its line end is written, so
+// after a fault everything before the failing line has been passed on.
+// Faults set the pending result code: 160 write fault (the command quit or
+// failed, an I/O error), 152 not ready, 101 a full destination.
+#include <string>
+#include <string_view>
+
+struct Printer {
+    int fd = -1;
+    int command = -1;     // process id of the printer command
+    std::string line;     // the line being written
+};
+
+Printer& Lpt1();
+
+// Opens the destination (created or emptied when it is a file).
+void OpenPrinter();
+// Right-justified in a field of width w; longer output and w = 0 as it is.
+void WriteText(Printer& p, std::string_view s, int w = 0);
+void WriteNumber(Printer& p, long n, int w = 0);
+// CR LF, then the line goes to the destination.
+void NewLine(Printer& p);
+// Hands on what is left, closes the destination and waits for a printer
+// command; a command that did not end successfully is fault 160.
+void ClosePrinter();
