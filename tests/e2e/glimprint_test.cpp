@@ -1,0 +1,62 @@
+// glimprint as a person meets it: the console lines in a terminal, the
+// listing in LPT1.PRN.
+#include <gtest/gtest.h>
+
+#include "piped_run.h"
+#include "pty_session.h"
+#include "work_dir.h"
+
+#include <string>
+
+namespace {
+
+class Glimprint : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(GLIMPRINT_PATH).empty()) GTEST_SKIP() << "glimprint is not built yet";
+        CopyExample(dir, "GLIM.KEY");
+    }
+
+    RunOptions Options() const {
+        RunOptions options;
+        options.program = GLIMPRINT_PATH;
+        options.cwd = dir.path;
+        return options;
+    }
+
+    void ExpectListingWritten() const {
+        std::string listing = ReadFile(dir.path / "LPT1.PRN");
+        EXPECT_EQ(listing.substr(0, 4), "\x1b@\r\n");
+        EXPECT_NE(listing.find("   GLIMPRINT Code File: "), std::string::npos);
+        EXPECT_EQ(listing.substr(listing.size() - 2), "\r\n");
+    }
+
+    WorkDir dir;
+};
+
+TEST_F(Glimprint, ShowsItsProgressAndPrintsToTheFile) {
+    PtySession session;
+    std::string error;
+    ASSERT_TRUE(StartSession(session, Options(), error)) << error;
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    EXPECT_EQ(RowText(session, 1), "* Print File: GLIM.KEY") << ScreenText(session);
+    EXPECT_EQ(RowText(session, 2), "OPEN");
+    EXPECT_EQ(RowText(session, 3), "Printing ...");
+    CursorView cursor = CursorNow(session);
+    EXPECT_EQ(cursor.row, 4);
+    EXPECT_EQ(cursor.col, 1);
+    EXPECT_TRUE(cursor.visible);
+    EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
+    ExpectListingWritten();
+}
+
+TEST_F(Glimprint, FromAScriptWritesTheConsoleLinesToStandardOutput) {
+    PipedRun run = RunPiped(Options(), "");
+    ASSERT_TRUE(run.status) << run.error;
+    EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << "\n" << run.err;
+    EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n");
+    ExpectListingWritten();
+}
+
+}  // namespace

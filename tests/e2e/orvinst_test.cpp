@@ -1,0 +1,275 @@
+// orvinst as a person meets it: in a terminal, and run blind from a pipe.
+#include <gtest/gtest.h>
+
+#include "piped_run.h"
+#include "pty_session.h"
+#include "terminal_bytes.h"
+#include "work_dir.h"
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string marker = "OrvConfigure";
+constexpr std::size_t blockSize = 34;
+
+// The block after a first configuration with the built-in defaults; the
+// bytes after the two sensitivities (offsets 26 and 28) are never written.
+std::string DefaultBlock(char skipped) {
+    std::string block = {3, 3, '*', '.', '*'};
+    block += std::string(9, '\0');
+    block += {0, 7, 0, 6, 0, 8, 2, 6, 11, 12};
+    block += {1, 15, skipped, 20, skipped};
+    block += {0, 0, 2, 1, 1};
+    return block;
+}
+
+// The settings file with the defaults, the bytes after the mask left out
+// (what is written there is not significant).
+void ExpectDefaultSettings(const std::string& record) {
+    ASSERT_EQ(record.size(), 32u);
+    EXPECT_EQ(record.substr(0, 5), std::string({3, 3, '*', '.', '*'}));
+    EXPECT_EQ(record.substr(14), std::string({0, 7, 0, 6, 0, 8, 2, 6, 11, 12, 1, 15, 20, 0, 0,
+                                              2, 1, 1}));
+}
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += piece;
+    return s;
+}
+
+class Orvinst : public testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(ORVINST_PATH).empty()) GTEST_SKIP() << "orvinst is not built yet";
+        CopyExample(dir, "ORV.EXE");
+        // A block unlike the defaults, so that a patch shows in every byte.
+        std::string exe = ReadFile(ExePath());
+        blockAt = exe.find(marker);
+        ASSERT_NE(blockAt, std::string::npos) << "the sample ORV.EXE holds no marker";
+        blockAt += marker.size();
+        ASSERT_LE(blockAt + blockSize, exe.size());
+        exe.replace(blockAt, blockSize, std::string(blockSize, '\xAA'));
+        WriteFile(ExePath(), exe);
+        exeBefore = exe;
+    }
+
+    fs::path ExePath() const { return dir.path / "ORV.EXE"; }
+    fs::path SettingsPath() const { return dir.path / "ORVINST.DAT"; }
+
+    RunOptions Options() const {
+        RunOptions options;
+        options.program = ORVINST_PATH;
+        options.cwd = dir.path;
+        return options;
+    }
+
+    void ExpectPatched() const {
+        std::string exe = ReadFile(ExePath());
+        ASSERT_EQ(exe.size(), exeBefore.size());
+        EXPECT_EQ(exe.substr(0, blockAt), exeBefore.substr(0, blockAt));
+        EXPECT_EQ(exe.substr(blockAt, blockSize), DefaultBlock('\xAA'));
+        EXPECT_EQ(exe.substr(blockAt + blockSize), exeBefore.substr(blockAt + blockSize));
+        ExpectDefaultSettings(ReadFile(SettingsPath()));
+    }
+
+    void ExpectUntouched() const {
+        EXPECT_EQ(ReadFile(ExePath()), exeBefore);
+        EXPECT_FALSE(fs::exists(SettingsPath()));
+    }
+
+    WorkDir dir;
+    std::size_t blockAt = 0;
+    std::string exeBefore;
+};
+
+class OrvinstInTerminal : public Orvinst {
+protected:
+    void StartAtMenu() {
+        std::string error;
+        ASSERT_TRUE(StartSession(session, Options(), error)) << error;
+        ASSERT_TRUE(WaitForText(session, 15, "Press Esc when finished")) << ScreenText(session);
+    }
+
+    void ConfirmPrompt() {
+        SendKeys(session, keyBytes::esc);
+        ASSERT_TRUE(WaitForText(session, 8, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(session);
+    }
+
+    // Modes as before the start, a visible cursor, the default colours.
+    void ExpectTerminalRestored() {
+        EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
+        EXPECT_TRUE(ModesNow(session).c_lflag & ECHO);
+        EXPECT_TRUE(ModesNow(session).c_lflag & ICANON);
+        EXPECT_TRUE(session.cursor.visible);
+        EXPECT_TRUE(PenIsDefault(session));
+    }
+
+    void ExpectCells(int row, int firstCol, std::string_view text, int fg, int bg) {
+        EXPECT_EQ(RowText(session, row, firstCol, firstCol + Utf8Length(text) - 1), text)
+            << "row " << row << "\n" << ScreenText(session);
+        for (int col = firstCol; col < firstCol + Utf8Length(text); ++col) {
+            CellView cell = CellAt(session, row, col);
+            if (cell.text == " ") continue;
+            EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << col;
+            EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << col;
+            EXPECT_FALSE(cell.blink) << "row " << row << " column " << col;
+        }
+    }
+
+    static int Utf8Length(std::string_view text) {
+        int n = 0;
+        for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+        return n;
+    }
+
+    PtySession session;
+};
+
+TEST_F(OrvinstInTerminal, ShowsTheBannerAndTheMenu) {
+    StartAtMenu();
+    const int blue = AnsiOf(dosColor::blue), black = AnsiOf(dosColor::black);
+    const int lightRed = AnsiOf(dosColor::lightRed), white = AnsiOf(dosColor::white);
+
+    EXPECT_EQ(RowText(session, 1, 1, 17), std::string(17, ' '));
+    ExpectCells(1, 18, "╔" + Repeat("═", 32) + "╗", blue, black);
+    ExpectCells(2, 18, "║", blue, black);
+    ExpectCells(2, 51, "║", blue, black);
+    ExpectCells(3, 18, "║", blue, black);
+    ExpectCells(3, 51, "║", blue, black);
+    ExpectCells(4, 18, "╚" + Repeat("═", 32) + "╝", blue, black);
+    ExpectCells(2, 20, "» Orvilline Installation «", lightRed, black);
+    ExpectCells(3, 20, "Version 4.50", lightRed, black);
+
+    const char* menu[] = {"1 VideoMode", "2 Directory Mask", "3 Mouse Use and Sensitivity",
+                          "4 Program Colors", "5 Snow or Screen Flicker",
+                          "6 Select Keyboard Rate/Delay", "7 Auto-Detection of screen rows", "",
+                          "Press Esc when finished"};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(RowText(session, 7 + i), std::string(menu[i]).empty() ? "" : std::string(22, ' ') + menu[i]);
+        ExpectCells(7 + i, 23, menu[i], white, black);
+    }
+    EXPECT_FALSE(session.cursor.visible);
+}
+
+TEST_F(OrvinstInTerminal, YesPatchesReportsInBlinkingYellowAndEnds) {
+    StartAtMenu();
+    ConfirmPrompt();
+    EXPECT_TRUE(session.cursor.visible);
+    SendKeys(session, "Y");
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+
+    EXPECT_EQ(RowText(session, 10), std::string(22, ' ') + "ORV.EXE  updated") << ScreenText(session);
+    for (int col = 23; col < 23 + 16; ++col) {
+        CellView cell = CellAt(session, 10, col);
+        EXPECT_EQ(cell.fg, AnsiOf(dosColor::yellow)) << "column " << col;
+        EXPECT_EQ(cell.bg, AnsiOf(dosColor::blue)) << "column " << col;
+        EXPECT_TRUE(cell.blink) << "column " << col;
+    }
+    // The banner is still there: the main screen, not an alternate one.
+    EXPECT_TRUE(RowContains(session, 2, "» Orvilline Installation «"));
+    CursorView cursor = CursorNow(session);
+    EXPECT_EQ(cursor.row, 12);
+    EXPECT_EQ(cursor.col, 23);
+    ExpectTerminalRestored();
+    ExpectPatched();
+}
+
+TEST_F(OrvinstInTerminal, NoLeavesTheFilesAlone) {
+    StartAtMenu();
+    ConfirmPrompt();
+    SendKeys(session, "n");
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    ExpectTerminalRestored();
+    ExpectUntouched();
+}
+
+TEST_F(OrvinstInTerminal, AnotherAnswerBringsTheMenuBack) {
+    StartAtMenu();
+    ConfirmPrompt();
+    SendKeys(session, "x");
+    ASSERT_TRUE(WaitUntil(session, [&] {
+        return !RowContains(session, 8, "Configure") && RowContains(session, 15, "Press Esc");
+    })) << ScreenText(session);
+    EXPECT_EQ(RowText(session, 7), std::string(22, ' ') + "1 VideoMode");
+}
+
+TEST_F(OrvinstInTerminal, AKeyInTheMenuSendsNoRedraw) {
+    StartAtMenu();
+    // The menu drawn again over itself: what the terminal shows does not change.
+    SendKeys(session, "x");
+    OutputCount count = CountOutput(session, milliseconds(1000), milliseconds(300));
+    EXPECT_LE(count.reads, 1);
+    EXPECT_LT(count.bytes, 64u);
+    EXPECT_TRUE(RowContains(session, 7, "1 VideoMode"));
+}
+
+TEST_F(OrvinstInTerminal, CtrlCEndsWith255AndRestoresTheTerminal) {
+    StartAtMenu();
+    SendKeys(session, keyBytes::ctrlC);
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 255)) << DescribeExit(session.exitStatus);
+    EXPECT_NE(ScreenText(session).find("^C"), std::string::npos) << ScreenText(session);
+    ExpectTerminalRestored();
+    ExpectUntouched();
+}
+
+TEST_F(OrvinstInTerminal, SigtermInAFieldRestoresAndWritesNothing) {
+    StartAtMenu();
+    ConfirmPrompt();
+    kill(session.pid, SIGTERM);
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    const std::optional<ExitStatus>& status = session.exitStatus;
+    EXPECT_TRUE(ExitedWith(status, 128 + SIGTERM) || (!status->exited && status->signal == SIGTERM))
+        << DescribeExit(status);
+    ExpectTerminalRestored();
+    ExpectUntouched();
+}
+
+// Run blind from a pipe: the keys from standard input, the screen's text on
+// standard output at the end.
+struct PipedCase {
+    const char* name;
+    const char* keys;
+    int exitCode;
+    bool patched;
+};
+
+class OrvinstFromPipe : public Orvinst, public testing::WithParamInterface<PipedCase> {};
+
+TEST_P(OrvinstFromPipe, RunsBlind) {
+    const PipedCase& c = GetParam();
+    PipedRun run = RunPiped(Options(), c.keys);
+    ASSERT_TRUE(run.status) << run.error << DescribeExit(run.status);
+    EXPECT_TRUE(ExitedWith(run.status, c.exitCode)) << DescribeExit(run.status) << "\n" << run.err;
+
+    const std::string pad(17, ' ');
+    std::string banner = pad + "╔" + Repeat("═", 32) + "╗\n" +
+                         pad + "║ » Orvilline Installation «" + std::string(5, ' ') + "║\n" +
+                         pad + "║ Version 4.50" + std::string(19, ' ') + "║\n" +
+                         pad + "╚" + Repeat("═", 32) + "╝\n";
+    EXPECT_EQ(run.out.substr(0, banner.size()), banner) << run.out;
+    if (c.patched) {
+        EXPECT_EQ(run.out, banner + "\n\n\n" + std::string(22, ' ') + "Configure ORV.EXE? (Y/N) Y\n\n" +
+                               std::string(22, ' ') + "ORV.EXE  updated\n");
+        ExpectPatched();
+    } else {
+        ExpectUntouched();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OrvinstFromPipe,
+    testing::Values(PipedCase{"EscYes", "\x1bY", 0, true}, PipedCase{"EscNo", "\x1bN", 0, false},
+                    PipedCase{"EndOfInput", "", 255, false},
+                    PipedCase{"EndOfInputAtTheQuestion", "\x1b", 255, false}),
+    [](const testing::TestParamInfo<PipedCase>& info) { return info.param.name; });
+
+}  // namespace
