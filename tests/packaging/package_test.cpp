@@ -1,0 +1,91 @@
+// Installing as a user would: cmake --install into a prefix, and the Debian
+// package built by CPack, listed, unpacked into a scratch root and run.
+#include <gtest/gtest.h>
+
+#include "programs.h"
+#include "work_dir.h"
+
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string_view pageNames[] = {"orvinst", "glimprint", "vidmode"};
+const std::string_view sampleNames[] = {"ORV.EXE", "GLIM.KEY"};
+
+bool IsExecutable(const fs::path& path) {
+    return fs::is_regular_file(path) && access(path.c_str(), X_OK) == 0;
+}
+
+TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
+    WorkDir prefix;
+    PipedRun install = RunTool(CMAKE_PATH, {"--install", ORV_BUILD_DIR, "--prefix", prefix.path.string()});
+    ASSERT_TRUE(ExitedWith(install.status, 0)) << DescribeExit(install.status) << install.out << install.err;
+
+    for (const Program& program : programs) {
+        if (program.path.empty()) continue;
+        fs::path installed = prefix.path / "bin" / program.name;
+        ASSERT_TRUE(IsExecutable(installed)) << installed;
+        PipedRun help = RunTool(installed.string(), {"--help"});
+        EXPECT_TRUE(ExitedWith(help.status, 0)) << DescribeExit(help.status);
+        EXPECT_EQ(help.out.rfind("Usage: " + std::string(program.name), 0), 0u) << help.out;
+    }
+    for (std::string_view sample : sampleNames) {
+        if (!fs::exists(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) continue;
+        fs::path installed = prefix.path / "share/doc/orvtools/examples" / sample;
+        EXPECT_EQ(ReadFile(installed), ReadFile(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) << installed;
+    }
+    for (std::string_view name : pageNames) {
+        fs::path page = prefix.path / "share/man/man1" / (std::string(name) + ".1");
+        ASSERT_TRUE(fs::is_regular_file(page)) << page;
+        if (std::string_view(MAN_PATH).empty()) continue;
+        PipedRun shown = RunTool(MAN_PATH, {"--warnings", "-l", page.string()}, {"MANWIDTH=80", "MANPAGER=cat"});
+        EXPECT_TRUE(ExitedWith(shown.status, 0)) << DescribeExit(shown.status) << shown.err;
+        EXPECT_EQ(shown.err, "");
+        EXPECT_NE(shown.out.find(std::string(name) + " - "), std::string::npos) << shown.out;
+    }
+}
+
+TEST(DebianPackage, InstallsAndRuns) {
+    if (std::string_view(DPKG_DEB_PATH).empty()) GTEST_SKIP() << "dpkg-deb is not installed";
+    WorkDir out;
+    PipedRun cpack = RunTool(CPACK_PATH, {"-G", "DEB", "--config", std::string(ORV_BUILD_DIR) + "/CPackConfig.cmake",
+                                      "-B", out.path.string()});
+    ASSERT_TRUE(ExitedWith(cpack.status, 0)) << DescribeExit(cpack.status) << cpack.out << cpack.err;
+    const fs::path deb = out.path / ("orvtools_" + std::string(ORV_VERSION) + "_amd64.deb");
+    ASSERT_TRUE(fs::is_regular_file(deb)) << cpack.out;
+
+    PipedRun fields = RunTool(DPKG_DEB_PATH, {"-f", deb.string(), "Package", "Version", "Maintainer", "Depends"});
+    ASSERT_TRUE(ExitedWith(fields.status, 0)) << fields.err;
+    EXPECT_NE(fields.out.find("Package: orvtools\n"), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("Version: " + std::string(ORV_VERSION) + "\n"), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("Maintainer: "), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
+
+    PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});
+    ASSERT_TRUE(ExitedWith(listing.status, 0)) << listing.err;
+    for (std::string_view name : pageNames)
+        EXPECT_NE(listing.out.find("./usr/share/man/man1/" + std::string(name) + ".1\n"), std::string::npos)
+            << listing.out;
+    for (std::string_view sample : sampleNames) {
+        if (!fs::exists(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) continue;
+        EXPECT_NE(listing.out.find("./usr/share/doc/orvtools/examples/" + std::string(sample) + "\n"),
+                  std::string::npos) << listing.out;
+    }
+
+    const fs::path root = out.path / "root";
+    PipedRun extract = RunTool(DPKG_DEB_PATH, {"-x", deb.string(), root.string()});
+    ASSERT_TRUE(ExitedWith(extract.status, 0)) << extract.err;
+    for (const Program& program : programs) {
+        if (program.path.empty()) continue;
+        EXPECT_NE(listing.out.find("./usr/bin/" + std::string(program.name) + "\n"), std::string::npos);
+        PipedRun version = RunTool((root / "usr/bin" / program.name).string(), {"--version"});
+        EXPECT_TRUE(ExitedWith(version.status, 0)) << DescribeExit(version.status) << version.error;
+        EXPECT_EQ(version.out, VersionLine(program.name));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The three programs as built, what their usage must name, and running a
+// program or tool with arguments as a script would.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "piped_run.h"
+
+struct Program {
+    std::string_view name;
+    std::string_view path;                 // empty when it is not built yet
+    std::vector<std::string_view> mentions;  // files and variables the usage names
+};
+
+inline const std::array<Program, 3> programs = {{
+    {"orvinst", ORVINST_PATH, {"ORV.EXE", "ORVINST.DAT", "TERM", "ESCDELAY"}},
+    {"glimprint", GLIMPRINT_PATH, {"GLIM.KEY", "LPT1.PRN", "LPT1", "PATH", "TERM"}},
+    {"vidmode", VIDMODE_PATH, {"TERM", "COLUMNS"}},
+}};
+
+inline void PrintTo(const Program& program, std::ostream* os) { *os << program.name; }
+
+inline std::string ProgramName(const testing::TestParamInfo<Program>& info) {
+    return std::string(info.param.name);
+}
+
+inline std::string VersionLine(std::string_view name) {
+    return std::string(name) + " " + ORV_VERSION + "\n";
+}
+
+// No terminal, no input; generous for a loaded machine building a package.
+inline PipedRun RunTool(std::string_view program, std::vector<std::string> args,
+                        std::vector<std::string> env = {}) {
+    RunOptions options;
+    options.program = program;
+    options.args = std::move(args);
+    options.env = std::move(env);
+    return RunPiped(options, "", milliseconds(300000));
+}
