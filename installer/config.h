@@ -29,6 +29,8 @@ struct ConfigRecord {
 
 // The one configuration of the run.
 extern ConfigRecord config;
+// Back to the built-in defaults (tests).
+void ResetConfig();
 
 constexpr int ModeCount = 5;
 extern const ShortString<4> ModeNames[ModeCount];

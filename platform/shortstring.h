@@ -13,7 +13,7 @@ struct ShortString {
 
 // Keeps the first N characters of a longer text.
 template <std::size_t N>
-void Assign(ShortString<N>& s, std::string_view text)
+constexpr void Assign(ShortString<N>& s, std::string_view text)
 {
     std::size_t n = text.size() < N ? text.size() : N;
     for (std::size_t i = 0; i < n; ++i) s.chars[i] = text[i];
@@ -22,13 +22,13 @@ void Assign(ShortString<N>& s, std::string_view text)
 
 // A damaged length byte never reads past the room of the string.
 template <std::size_t N>
-std::string_view Text(const ShortString<N>& s)
+constexpr std::string_view Text(const ShortString<N>& s)
 {
     return std::string_view(s.chars, s.length < N ? s.length : N);
 }
 
 template <std::size_t N>
-ShortString<N> MakeShortString(std::string_view text)
+constexpr ShortString<N> MakeShortString(std::string_view text)
 {
     ShortString<N> s;
     Assign(s, text);

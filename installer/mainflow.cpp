@@ -1,0 +1,122 @@
+#include "mainflow.h"
+
+#include <string_view>
+
+#include "colors.h"
+#include "config.h"
+#include "console.h"
+#include "dialogs.h"
+#include "patcher.h"
+#include "screen.h"
+#include "settings.h"
+#include "system.h"
+
+ShortString<4> answer;
+std::uint8_t lastKey = 0;
+
+namespace {
+constexpr double InstallerVersion = 4.5;
+constexpr std::uint8_t EscKey = 27;
+
+constexpr std::string_view BannerLines[] = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA                                \xBA",
+    "\xBA                                \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+};
+
+constexpr std::string_view MenuLines[] = {
+    "1 VideoMode",
+    "2 Directory Mask",
+    "3 Mouse Use and Sensitivity",
+    "4 Program Colors",
+    "5 Snow or Screen Flicker",
+    "6 Select Keyboard Rate/Delay",
+    "7 Auto-Detection of screen rows",
+    "",
+    "Press Esc when finished",
+};
+
+void DrawBanner()
+{
+    SetWindow(18, 1, 80, 25);
+    for (std::string_view line : BannerLines) {
+        WriteText(line);
+        NewLine();
+    }
+    MoveCursor(3, 2);
+    WriteColored("\xAF Orvilline Installation \xAE", 12);
+    MoveCursor(3, 3);
+    WriteText("Version ");
+    WriteFixed(InstallerVersion, 3, 2);
+    SetForeground(15);
+    SetWindow(23, 7, 80, 25);
+}
+
+void OpenMenuEntry(char entry)
+{
+    switch (entry) {
+    case '1': VideoModeDialog(); break;
+    case '2': DirectoryMaskDialog(); break;
+    case '3': MouseDialog(); break;
+    case '4': EditColors(); break;
+    case '5': SnowDialog(); break;
+    case '6': KeyboardRateDialog(); break;
+    case '7': AutoDetectDialog(); break;
+    default: break;
+    }
+}
+
+// Returns when the answer sends the user back to the menu; Y and N end the program.
+void ConfirmConfiguration()
+{
+    Assign(answer, "Y");
+    NewLine();
+    WriteText("Configure ORV.EXE? (Y/N) ");
+    EditField(1, lastKey, answer);
+    NewLine();
+    // The first position is read even from an emptied field: it still holds
+    // the answer that was shown.
+    const char choice = answer.chars[0];
+    const bool yes = choice == 'Y' || choice == 'y';
+    const bool no = choice == 'N' || choice == 'n';
+    if (lastKey == EscKey || !(yes || no)) {
+        ClearWindow();
+        return;
+    }
+    if (yes) {
+        config.monoDisplay = config.videoMode == 0 ? 1 : 0;
+        PatchExecutable();
+        // Saved whatever the patch reported.
+        SaveSettings();
+    }
+    NewLine();
+    EndProgram(0);
+}
+}  // namespace
+
+void RunInstaller()
+{
+    StartToolkit();
+    SetColorTextMode();
+    SetTextAttribute(1);
+    LoadSettings();
+    DrawBanner();
+    for (;;) {
+        HideCursor();
+        for (std::string_view line : MenuLines) {
+            WriteText(line);
+            NewLine();
+        }
+        const char key = static_cast<char>(NextKey());
+        Assign(answer, std::string_view(&key, 1));
+        ClearWindow();
+        RestoreCursor();
+        OpenMenuEntry(answer.chars[0]);
+        ClearWindow();
+        SetForeground(15);
+        if (answer.length == 1 && answer.chars[0] == EscKey) ConfirmConfiguration();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The installer's own settings file ORVINST.DAT: one 32-byte record.
+#include <cstdint>
+
+#include "config.h"
+
+// ConfigRecord's fields in its order, every number in one byte.
+struct SettingsRecord {
+    std::uint8_t videoMode;
+    ShortString<12> directoryMask;
+    std::uint8_t menuBackground;
+    std::uint8_t editorBackground;
+    std::uint8_t normalTextColor;
+    std::uint8_t blockTextColor;
+    std::uint8_t menuBorder;
+    std::uint8_t editorBorder;
+    std::uint8_t menuColor;
+    std::uint8_t timeBoxColor;
+    std::uint8_t menuFiles;
+    std::uint8_t menuDirectories;
+    std::uint8_t mouseCheck;
+    std::uint8_t mouseXSensitivity;  // low byte
+    std::uint8_t mouseYSensitivity;  // low byte
+    std::uint8_t snowCheck;
+    std::uint8_t monoDisplay;
+    std::uint8_t keyRepeatRate;
+    std::uint8_t keyRepeatDelay;
+    std::uint8_t autoDetectRows;
+};
+static_assert(sizeof(SettingsRecord) == 32);
+
+// Fills config from ORVINST.DAT. A file that cannot be opened, or holds no
+// whole record, leaves config as it is and leaves no result code pending.
+void LoadSettings();
+// Writes config to ORVINST.DAT; failures go unreported.
+void SaveSettings();
