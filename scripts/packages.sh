@@ -6,6 +6,8 @@ needed_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
   clang libclang-rt-14-dev
+  # The manual pages (both linters, man -l) and the Debian package's dependencies.
+  groff-base mandoc man-db dpkg-dev
 )
 
 is_installed() {
@@ -18,10 +20,6 @@ install_missing_packages() {
   for p in "${needed_packages[@]}"; do
     is_installed "$p" || missing+=("$p")
   done
-  # For the manual pages: either formatter will do.
-  if ! is_installed groff-base && ! is_installed mandoc; then
-    missing+=(groff-base)
-  fi
   ((${#missing[@]} == 0)) && return 0
 
   echo "Installing missing packages: ${missing[*]}"
