@@ -7,6 +7,8 @@
 #include "work_dir.h"
 
 #include <csignal>
+
+#include <vterm.h>
 #include <filesystem>
 #include <string>
 
@@ -231,6 +233,74 @@ TEST_F(OrvinstInTerminal, SigtermInAFieldRestoresAndWritesNothing) {
         << DescribeExit(status);
     ExpectTerminalRestored();
     ExpectUntouched();
+}
+
+TEST_F(OrvinstInTerminal, TheMaskDialogEditsInPlaceAndTheMaskReachesTheFiles) {
+    StartAtMenu();
+    SendKeys(session, "2");
+    ASSERT_TRUE(WaitForText(session, 9, "Current mask: *.*")) << ScreenText(session);
+    EXPECT_EQ(RowText(session, 7), std::string(22, ' ') + "Set Directory Mask");
+    EXPECT_TRUE(session.cursor.visible);
+    // The first key in the first column clears the field; each further key
+    // sends just itself.
+    SendKeys(session, "*");
+    ASSERT_TRUE(WaitUntil(session, [&] { return RowText(session, 9).ends_with("Current mask: *"); }))
+        << ScreenText(session);
+    SendKeys(session, ".");
+    OutputCount count = CountOutput(session, milliseconds(5000), milliseconds(300));
+    EXPECT_EQ(count.reads, 1);
+    EXPECT_LT(count.bytes, 32u);
+    SendKeys(session, "TXT");
+    ASSERT_TRUE(WaitForText(session, 9, "Current mask: *.TXT")) << ScreenText(session);
+    SendKeys(session, keyBytes::enter);
+    ASSERT_TRUE(WaitForText(session, 15, "Press Esc when finished")) << ScreenText(session);
+    ConfirmPrompt();
+    SendKeys(session, "y");
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+
+    const std::string mask = {5, '*', '.', 'T', 'X', 'T'};
+    EXPECT_EQ(ReadFile(ExePath()).substr(blockAt + 1, 6), mask);
+    EXPECT_EQ(ReadFile(SettingsPath()).substr(1, 6), mask);
+}
+
+TEST_F(OrvinstInTerminal, TheColourScreenPreviewsAndStepsAColour) {
+    StartAtMenu();
+    SendKeys(session, "4");
+    // Preview lines from screen row 6, labels right-justified in 24 columns
+    // from column 10, each across the whole width in the element's colours.
+    ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Green on Black")) << ScreenText(session);
+    EXPECT_EQ(RowText(session, 6, 10, 33), "  Main Screen Menu Items");
+    for (int col : {12, 40}) EXPECT_EQ(CellAt(session, 6, col).fg, AnsiOf(dosColor::green)) << "column " << col;
+    for (int col : {12, 40, 80}) {
+        EXPECT_EQ(CellAt(session, 6, col).bg, AnsiOf(dosColor::black)) << "column " << col;
+        EXPECT_EQ(CellAt(session, 11, col).bg, AnsiOf(dosColor::lightGray)) << "column " << col;
+    }
+    EXPECT_TRUE(RowContains(session, 11, "Editor Normal Text    Black on LightGray"));
+    EXPECT_EQ(CellAt(session, 11, 20).fg, AnsiOf(dosColor::black));
+    EXPECT_EQ(RowText(session, 15), std::string(9, ' ') + "Menu Color          Green");
+    EXPECT_EQ(CellAt(session, 15, 30).fg, AnsiOf(dosColor::green));
+    CursorView cursor = CursorNow(session);
+    EXPECT_EQ(cursor.row, 15);
+    EXPECT_EQ(cursor.col, 30);
+    EXPECT_TRUE(session.cursor.visible);
+    EXPECT_EQ(session.cursor.shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+
+    SendKeys(session, keyBytes::enter);
+    ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Cyan on Black")) << ScreenText(session);
+    EXPECT_EQ(CellAt(session, 6, 12).fg, AnsiOf(dosColor::cyan));
+    EXPECT_TRUE(WaitForText(session, 15, "Menu Color          Cyan"));
+
+    SendKeys(session, keyBytes::esc);
+    ASSERT_TRUE(WaitForText(session, 17, "Press Esc when finished")) << ScreenText(session);
+    EXPECT_EQ(RowText(session, 9), std::string(22, ' ') + "1 VideoMode");
+    for (int row = 5; row <= 8; ++row) EXPECT_EQ(RowText(session, row), "") << "row " << row;
+    SendKeys(session, keyBytes::esc);
+    ASSERT_TRUE(WaitForText(session, 10, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(session);
+    SendKeys(session, "Y");
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    EXPECT_EQ(ReadFile(ExePath())[blockAt + 20], dosColor::cyan);
 }
 
 // Run blind from a pipe: the keys from standard input, the screen's text on
