@@ -16,20 +16,6 @@ constexpr char textEnd = 26;  // ^Z
 
 void Fail(int fallback) { SetResult(ResultOf(fileErrors, errno, fallback)); }
 
-// A failed opening: a missing directory on the way is "path not found",
-// as on DOS, where POSIX says only that the name does not exist.
-void FailOpening(const std::string& path)
-{
-    int err = errno;
-    std::size_t slash = path.rfind('/');
-    struct stat st;
-    if (err == ENOENT && slash != std::string::npos && slash > 0 &&
-        stat(path.substr(0, slash).c_str(), &st) != 0)
-        return SetResult(ResultPathNotFound);
-    errno = err;
-    Fail(ResultAccessDenied);
-}
-
 // Read-only in the DOS sense: no write permission bit at all. Such a file
 // is refused for writing even where the system would allow it (root).
 bool ReadOnly(const std::string& path)
@@ -56,7 +42,7 @@ void OpenRecord(RecordFile& f, std::string_view name, int size, int flags)
         return;
     }
     f.fd = OpenDescriptor(path, flags);
-    if (f.fd < 0) FailOpening(path);
+    if (f.fd < 0) SetResult(OpeningResult(path, errno, ResultAccessDenied));
     f.recordSize = size > 0 ? size : 1;
 }
 
@@ -178,7 +164,7 @@ void OpenTextFile(TextFile& f, std::string_view name)
     f = TextFile{};
     std::string path = DiskName(name);
     int fd = OpenDescriptor(path, O_RDONLY);
-    if (fd < 0) return FailOpening(path);
+    if (fd < 0) return SetResult(OpeningResult(path, errno, ResultAccessDenied));
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);

@@ -26,7 +26,10 @@ bool releaseAtExit = false;
 void FailDevice(int err) { SetResult(ResultOf(printerErrors, err, ResultWriteFault)); }
 
 // Opening: the file codes where they apply (2, 3, 5 …), else device codes.
-void FailOpening(int err) { SetResult(ResultOf(fileErrors, err, ResultOf(printerErrors, err, ResultWriteFault))); }
+void FailOpening(std::string_view path, int err)
+{
+    SetResult(OpeningResult(path, err, ResultOf(printerErrors, err, ResultWriteFault)));
+}
 
 int OpenForWriting(const std::string& path)
 {
@@ -42,7 +45,7 @@ int OpenForWriting(const std::string& path)
 void StartCommand(const std::string& command)
 {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return FailOpening(errno);
+    if (pipe2(ends, O_CLOEXEC) != 0) return FailOpening({}, errno);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
@@ -62,7 +65,7 @@ void StartCommand(const std::string& command)
     close(ends[0]);
     if (error != 0) {
         close(ends[1]);
-        return FailOpening(error);
+        return FailOpening({}, error);
     }
     printer.fd = ends[1];
     printer.command = pid;
@@ -125,8 +128,9 @@ void OpenPrinter()
     signal(SIGPIPE, SIG_IGN);
     std::string target = EnvValue("LPT1");
     if (!target.empty() && target.front() == '|') return StartCommand(target.substr(1));
-    printer.fd = OpenForWriting(target.empty() ? DiskName("LPT1.PRN") : target);
-    if (printer.fd < 0) FailOpening(errno);
+    std::string path = target.empty() ? DiskName("LPT1.PRN") : target;
+    printer.fd = OpenForWriting(path);
+    if (printer.fd < 0) FailOpening(path, errno);
 }
 
 void WriteText(Printer& p, std::string_view s, int w) { Append(p, s, w); }

@@ -1,5 +1,9 @@
 #include "result.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include "files.h"
 #include "frontend.h"
 #include "system.h"
@@ -20,6 +24,16 @@ int LastResult()
 void CheckResult(std::string_view location)
 {
     if (int code = LastResult()) RuntimeError(code, location);
+}
+
+int OpeningResult(std::string_view path, int err, int fallback)
+{
+    std::size_t slash = path.rfind('/');
+    struct stat st;
+    if (err == ENOENT && slash != std::string_view::npos && slash > 0 &&
+        stat(std::string(path.substr(0, slash)).c_str(), &st) != 0)
+        return ResultPathNotFound;
+    return ResultOf(fileErrors, err, fallback);
 }
 
 void AfterInterrupt() { CurrentFrontEnd().CheckInterrupts(); }

@@ -2,6 +2,7 @@
 // The pending result code shared by the file and printer operations, and
 // the translation of system error numbers into DOS result codes.
 #include <cerrno>
+#include <string_view>
 
 #include "files.h"
 
@@ -27,6 +28,11 @@ constexpr ErrorCode fileErrors[] = {
     {ENFILE, ResultTooManyFiles}, {EACCES, ResultAccessDenied},  {EPERM, ResultAccessDenied},
     {EROFS, ResultAccessDenied},  {EISDIR, ResultAccessDenied},  {ENOSPC, ResultShortWrite},
 };
+
+// The result code of a failed opening of path: a missing directory on the
+// way is "path not found", as on DOS, where POSIX only says that the name
+// does not exist; fallback for an error the file codes do not cover.
+int OpeningResult(std::string_view path, int err, int fallback);
 
 // A system call interrupted by a signal: lets a Ctrl-Break or a terminating
 // signal take effect before the call is retried.

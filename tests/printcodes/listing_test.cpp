@@ -1,0 +1,206 @@
+#include <sys/resource.h>
+
+#include <cstdlib>
+
+#include "codetable.h"
+#include "keyfile.h"
+#include "listing.h"
+#include "printer.h"
+#include "scratchdir.h"
+#include "screen.h"
+#include "testfrontend.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Entry k of the standard table has the single code 100 + k.
+std::string Code(int k) { return std::string(1, char(100 + k)); }
+const std::string zeros(3, '\0');
+
+std::vector<std::string> StandardEntries()
+{
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 15; ++k) lines.push_back(EntryLine(std::to_string(100 + k), "Code " + std::to_string(k)));
+    return lines;
+}
+
+std::string Numbered(int n, const std::string& line)
+{
+    std::string number = std::to_string(n);
+    return "   " + std::string(3 - number.size(), ' ') + number + " " + line + "\r\n";
+}
+
+// The printer stream around body; code(k) gives the bytes of entry k.
+template <typename CodeOf>
+std::string Stream(const std::string& body, CodeOf code)
+{
+    return "\x1b@\r\n" + code(14) + code(3) + "   GLIMPRINT Code File: " + code(15) + "GLIM.KEY" + code(13) +
+           "\r\n\r\n" + body + code(12) + "\r\n";
+}
+
+class ListingTest : public ScratchDir {
+protected:
+    void SetUp() override
+    {
+        ScratchDir::SetUp();
+        path = std::getenv("PATH");
+        setenv("PATH", (dir / "nowhere").c_str(), 1);
+        setenv("LPT1", (dir / "printer.out").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", path.c_str(), 1);
+        unsetenv("LPT1");
+        ScratchDir::TearDown();
+    }
+    int Run(std::string_view keys = "") { return RunOnTestConsole(keys, PrintCodeFile); }
+    std::string Printed() { return ReadFile(dir / "printer.out"); }
+    std::string path;
+};
+
+TEST_F(ListingTest, NumbersCodeLinesAndFramesTheOthers)
+{
+    std::vector<std::string> lines = StandardEntries();
+    const std::string text39 = std::string(38, 't') + "9";
+    const std::string blankAt40 = std::string(39, 'b') + " 12";
+    const std::string longLine = EntryLine("1 2 3 " + std::string(50, 'z'));
+    lines.insert(lines.begin(), {"Title line", "", "   ", text39, blankAt40});
+    lines.push_back(longLine);
+    WriteFile("GLIM.KEY", KeyFileText(lines));
+
+    EXPECT_EQ(Run(), 0);
+    const std::string pre = Code(2), post = Code(1);
+    std::string body = pre + "Title line" + post + "\r\n" + "\r\n" + pre + "   " + post + "\r\n" + pre + text39 + post +
+                       "\r\n" + pre + blankAt40 + post + "\r\n";
+    for (int k = 1; k <= 15; ++k) body += Numbered(k, lines[k + 4]);
+    body += Numbered(16, longLine.substr(0, 80));
+    EXPECT_EQ(Printed(), Stream(body, Code));
+
+    EXPECT_EQ(ScreenRowTrimmed(1), "* Print File: GLIM.KEY");
+    EXPECT_EQ(ScreenRowTrimmed(2), "OPEN");
+    EXPECT_EQ(ScreenRowTrimmed(3), "Printing ...");
+    EXPECT_EQ(ScreenRowTrimmed(4), "");
+    EXPECT_EQ(CursorColumn(), 1);
+    EXPECT_EQ(CursorRow(), 4);
+    EXPECT_EQ(TheScreen().cells[0][0].attr, TheScreen().startupAttr);
+}
+
+TEST_F(ListingTest, StopsAfterTheHundredthCodeLine)
+{
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 120; ++k) lines.push_back(EntryLine(std::to_string(k % 50)));
+    lines.insert(lines.begin() + 100, "text after the hundredth");
+    WriteFile("GLIM.KEY", KeyFileText(lines));
+
+    EXPECT_EQ(Run(), 0);
+    std::string body;
+    for (int k = 1; k <= 100; ++k) body += Numbered(k, lines[k - 1]);
+    auto code = [](int k) { return std::string(1, char(k)); };
+    EXPECT_EQ(Printed(), Stream(body, code));
+}
+
+TEST_F(ListingTest, MissingEntriesGiveThreeZeroBytes)
+{
+    WriteFile("GLIM.KEY", KeyFileText({EntryLine("65 66"), "text"}));
+    EXPECT_EQ(Run(), 0);
+    auto code = [](int k) { return k == 1 ? std::string("AB") : zeros; };
+    EXPECT_EQ(Printed(), Stream(Numbered(1, EntryLine("65 66")) + zeros + "text" + "AB\r\n", code));
+}
+
+TEST_F(ListingTest, EmptyKeyFile)
+{
+    WriteFile("GLIM.KEY", "");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Printed(), Stream("", [](int) { return zeros; }));
+}
+
+TEST_F(ListingTest, MissingKeyFilePrintsNothing)
+{
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ScreenRowTrimmed(1), "* Print File: GLIM.KEY");
+    EXPECT_EQ(ScreenRowTrimmed(2), "OPEN");
+    EXPECT_EQ(ScreenRowTrimmed(3), "Can''t find GLIM.KEY");
+    EXPECT_EQ(CursorRow(), 4);
+    EXPECT_TRUE(fs::exists(dir / "printer.out"));
+    EXPECT_EQ(Printed(), "");
+}
+
+// Found through a link that leads elsewhere: the full path ("link/.." taken
+// by name) misses it, the path as found reaches it.
+TEST_F(ListingTest, FailedFirstOpeningShowsTheMessageAndListsWithAnEmptyTable)
+{
+    fs::create_directories("real/inner");
+    fs::create_directory_symlink("real/inner", "link");
+    WriteFile("real/GLIM.KEY", KeyFileText({EntryLine("27"), "text"}));
+    setenv("PATH", "link/..", 1);
+
+    EXPECT_EQ(Run("x"), 0);
+    EXPECT_EQ(TestLog().keysRead, 1);
+    EXPECT_EQ(ScreenRowTrimmed(22), "Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY");
+    EXPECT_EQ(ScreenRowTrimmed(23), "OPEN");
+    EXPECT_EQ(ScreenRowTrimmed(24), "Printing ...");
+    EXPECT_EQ(TheScreen().cells[21][0].attr & 0x0F, 12);
+    EXPECT_EQ(TheScreen().cells[22][0].attr & 0x0F, 12);
+    EXPECT_EQ(Printed(), Stream(Numbered(1, EntryLine("27")) + zeros + "text" + zeros + "\r\n", [](int) { return zeros; }));
+}
+
+// No file can be opened at all: both openings fail.
+TEST_F(ListingTest, FailedOpeningsReportAndPrintNothing)
+{
+    WriteFile("GLIM.KEY", KeyFileText({EntryLine("27")}));
+    ClosePrinter();  // an earlier run's
+    LastResult();
+    rlimit saved;
+    getrlimit(RLIMIT_NOFILE, &saved);
+    int probe = dup(0);
+    rlimit few = saved;
+    few.rlim_cur = static_cast<rlim_t>(probe) + 1;  // room for the printer only
+    close(probe);
+    setrlimit(RLIMIT_NOFILE, &few);
+    int code = Run("x");
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ScreenRowTrimmed(22), "Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY");
+    EXPECT_EQ(ScreenRowTrimmed(23), "OPEN");
+    EXPECT_EQ(ScreenRowTrimmed(24), "Error- file not foundCan''t find GLIM.KEY");
+    EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(ListingTest, NoKeyAfterTheMessageEndsWithBreakCode)
+{
+    fs::create_directories("real/inner");
+    fs::create_directory_symlink("real/inner", "link");
+    WriteFile("real/GLIM.KEY", "");
+    setenv("PATH", "link/..", 1);
+    EXPECT_EQ(Run(""), 255);
+}
+
+TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
+{
+    struct Case {
+        const char* lpt1;
+        int code;
+        const char* report;
+    } cases[] = {
+        {"/dev/full", 101, "Runtime error 101 at PrintCodeFile.\r\n"},
+        {"/nonexistent/LPT1", 3, "Runtime error 003 at OpenPrinter.\r\n"},
+        {"|/bin/cat >/dev/null; exit 3", 160, "Runtime error 160 at PrintCodeFile.\r\n"},
+    };
+    WriteFile("GLIM.KEY", KeyFileText({EntryLine("27")}));
+    for (const Case& c : cases) {
+        setenv("LPT1", c.lpt1, 1);
+        EXPECT_EQ(Run(), c.code) << c.lpt1;
+        EXPECT_EQ(TestLog().errorText, c.report) << c.lpt1;
+    }
+}
+
+TEST_F(ListingTest, UnsetLpt1PrintsIntoLpt1Prn)
+{
+    unsetenv("LPT1");
+    WriteFile("lpt1.prn", "old listing");
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ReadFile("lpt1.prn"), "");  // a case variant is emptied, not a second file made
+    EXPECT_FALSE(fs::exists("LPT1.PRN") && !fs::equivalent("LPT1.PRN", "lpt1.prn"));
+}
+}  // namespace
