@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "mainflow.h"
+#include "screen.h"
+#include "testfrontend.h"
+
+namespace {
+using namespace TestKeys;
+
+const Bytes Image = Join({Filler(300), Marker, Filler(500, 4)});
+constexpr int BlockStart = 300 + 12;
+
+// ORV.EXE as the defaults patch it.
+Bytes PatchedImage(const Bytes& block)
+{
+    Bytes b = Image;
+    std::copy(block.begin(), block.end(), b.begin() + BlockStart);
+    return b;
+}
+const Bytes DefaultPatched = PatchedImage(DefaultBlock(Image[BlockStart + 26], Image[BlockStart + 28]));
+
+std::uint8_t Attr(int column, int row) { return TheScreen().cells[row - 1][column - 1].attr; }
+
+// Text of a screen row from a column on, trailing blanks removed.
+std::string RowFrom(int column, int row)
+{
+    const std::string text = ScreenRowTrimmed(row);
+    return text.size() < std::size_t(column) ? "" : text.substr(column - 1);
+}
+
+struct InstallerRun : ::testing::Test {
+    TempDirectory dir;
+    int Run(const std::string& keys) { return RunOnTestConsole(keys, RunInstaller); }
+};
+
+const char* const MenuText[] = {
+    "1 VideoMode",
+    "2 Directory Mask",
+    "3 Mouse Use and Sensitivity",
+    "4 Program Colors",
+    "5 Snow or Screen Flicker",
+    "6 Select Keyboard Rate/Delay",
+    "7 Auto-Detection of screen rows",
+    "",
+    "Press Esc when finished",
+};
+
+void ExpectMenuAt(int firstRow)
+{
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(RowFrom(23, firstRow + i), MenuText[i]) << "menu row " << i;
+}
+
+TEST_F(InstallerRun, BannerAndMenu)
+{
+    EXPECT_EQ(Run(""), 255);  // the input ends at the menu
+    const std::string top = "\xC9" + std::string(32, '\xCD') + "\xBB";
+    const std::string bottom = "\xC8" + std::string(32, '\xCD') + "\xBC";
+    EXPECT_EQ(ScreenRowText(1).substr(17, 34), top);
+    EXPECT_EQ(ScreenRowText(2).substr(17, 34), "\xBA \xAF Orvilline Installation \xAE     \xBA");
+    EXPECT_EQ(ScreenRowText(3).substr(17, 34), "\xBA Version 4.50" + std::string(19, ' ') + "\xBA");
+    EXPECT_EQ(ScreenRowText(4).substr(17, 34), bottom);
+    EXPECT_EQ(ScreenRowTrimmed(1).size(), 51u);
+    for (int x = 18; x <= 51; ++x) {
+        EXPECT_EQ(Attr(x, 1), 1) << x;
+        EXPECT_EQ(Attr(x, 4), 1) << x;
+    }
+    EXPECT_EQ(Attr(18, 2), 1);
+    EXPECT_EQ(Attr(51, 3), 1);
+    EXPECT_EQ(Attr(20, 2), 12);
+    EXPECT_EQ(Attr(45, 2), 12);
+    EXPECT_EQ(Attr(20, 3), 12);
+    EXPECT_EQ(Attr(31, 3), 12);
+
+    ExpectMenuAt(7);
+    EXPECT_EQ(Attr(23, 7), 15);
+    EXPECT_EQ(Attr(45, 15), 15);
+    EXPECT_EQ(TheScreen().cursorStart, 32);  // hidden while the menu waits
+    EXPECT_EQ(TheScreen().windowLeft, 23);
+    EXPECT_EQ(TheScreen().windowTop, 7);
+}
+
+TEST_F(InstallerRun, EscAsksOnTheSecondRow)
+{
+    WriteFile("ORV.EXE", Image);
+    EXPECT_EQ(Run(Esc), 255);
+    EXPECT_EQ(RowFrom(23, 7), "");
+    EXPECT_EQ(RowFrom(23, 8), "Configure ORV.EXE? (Y/N) Y");
+    EXPECT_EQ(Attr(48, 8), 15);
+    EXPECT_NE(TheScreen().cursorStart, 32);
+    EXPECT_EQ(ReadFile("ORV.EXE"), Image);
+    EXPECT_FALSE(Exists("ORVINST.DAT"));
+}
+
+TEST_F(InstallerRun, AnswersThatEndWithoutWriting)
+{
+    for (const std::string& keys : {Esc + "N", Esc + "n", Esc + Break, Esc + "x" + Esc + "n", std::string(Break)}) {
+        TempDirectory inner;
+        WriteFile("ORV.EXE", Image);
+        const int code = Run(keys);
+        EXPECT_EQ(code, keys.back() == 3 ? 255 : 0);
+        EXPECT_EQ(ReadFile("ORV.EXE"), Image);
+        EXPECT_FALSE(Exists("ORVINST.DAT"));
+    }
+}
+
+TEST_F(InstallerRun, AnswersThatConfigure)
+{
+    // An emptied field still holds the shown Y.
+    for (const std::string& keys : {Esc + "Y", Esc + "y", Esc + Enter, Esc + "\t", Esc + Up, Esc + Del,
+                                    Esc + ExtendedKey(5)}) {
+        TempDirectory inner;
+        WriteFile("ORV.EXE", Image);
+        EXPECT_EQ(Run(keys), 0);
+        EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
+        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+    }
+}
+
+TEST_F(InstallerRun, UpdatedInBlinkingYellowOnBlue)
+{
+    WriteFile("ORV.EXE", Image);
+    EXPECT_EQ(Run(Esc + "Y"), 0);
+    EXPECT_EQ(RowFrom(23, 8), "Configure ORV.EXE? (Y/N) Y");
+    EXPECT_EQ(RowFrom(23, 10), "ORV.EXE  updated");
+    for (int x = 23; x < 23 + 16; ++x) EXPECT_EQ(Attr(x, 10), 0x9E) << x;
+    EXPECT_EQ(TheScreen().cursorY, 12);
+}
+
+TEST_F(InstallerRun, OtherAnswersGoBackToTheMenu)
+{
+    for (const std::string& answer : {std::string("x"), std::string(" "), std::string("1"), Esc}) {
+        TempDirectory inner;
+        EXPECT_EQ(Run(Esc + answer), 255);  // the input ends at the menu again
+        ExpectMenuAt(7);
+        EXPECT_FALSE(Exists("ORVINST.DAT"));
+    }
+}
+
+TEST_F(InstallerRun, UnknownKeysRedrawTheMenu)
+{
+    EXPECT_EQ(Run("9a" + Enter + "8"), 255);
+    ExpectMenuAt(7);
+    EXPECT_EQ(TestLog().keysRead, 4);
+}
+
+TEST_F(InstallerRun, ExtendedKeyOpensEntryByScanCode)
+{
+    // Alt+N is 0 then 49: the zero redraws the menu, 49 opens entry 1.
+    EXPECT_EQ(Run(ExtendedKey(49)), 255);
+    EXPECT_EQ(RowFrom(23, 7), "VideoMode Default: (MONO CGA EGA VGA C132)");
+    EXPECT_EQ(RowFrom(23, 9), "Modename: VGA");
+}
+
+TEST_F(InstallerRun, ColourScreenMovesTheMenuDown)
+{
+    EXPECT_EQ(Run("4" + Esc), 255);
+    ExpectMenuAt(9);
+}
+
+TEST_F(InstallerRun, PatchFailuresStillSaveTheSettings)
+{
+    const Bytes empty, plain = Filler(70000), huge = Join({Filler(10), Marker, Filler(250000, 2)});
+    const struct {
+        const char* what;
+        const Bytes* image;
+        bool readOnly;
+        const char* message;
+        int row;
+    } cases[] = {
+        {"missing", nullptr, false, "ORV.EXE not found in current directory", 9},
+        {"read-only", &Image, true, "ORV.EXE not found in current directory", 9},
+        {"empty", &empty, false, "Target code not found- Orvilline NOT updated", 9},
+        {"no marker", &plain, false, "Target code not found- Orvilline NOT updated", 9},
+        {"huge", &huge, false, "ORV.EXE  updated", 10},
+    };
+    for (const auto& c : cases) {
+        TempDirectory inner;
+        if (c.image) {
+            WriteFile("ORV.EXE", *c.image);
+            if (c.readOnly) MakeReadOnly("ORV.EXE");
+        }
+        EXPECT_EQ(Run(Esc + "Y"), 0) << c.what;
+        EXPECT_EQ(RowFrom(23, c.row), c.message) << c.what;
+        EXPECT_EQ(TestLog().tones.empty(), c.row == 10) << c.what;
+        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
+        if (c.image && c.row == 9) {
+            EXPECT_EQ(ReadFile("ORV.EXE"), *c.image) << c.what;
+        }
+        EXPECT_EQ(Exists("ORV.EXE"), c.image != nullptr) << c.what;
+    }
+}
+
+TEST_F(InstallerRun, HugeFileKeepsEverythingPastTheWindow)
+{
+    const Bytes huge = Join({Filler(10), Marker, Filler(250000, 2)});
+    WriteFile("ORV.EXE", huge);
+    EXPECT_EQ(Run(Esc + "Y"), 0);
+    const Bytes after = ReadFile("ORV.EXE");
+    ASSERT_EQ(after.size(), huge.size());
+    EXPECT_TRUE(std::equal(huge.begin() + 56, huge.end(), after.begin() + 56));
+}
+
+TEST_F(InstallerRun, StartsFromTheSettingsFileAndRecomputesMono)
+{
+    const struct {
+        std::uint8_t videoMode, storedMono, expectedMono;
+    } cases[] = {{0, 0, 1}, {3, 1, 0}, {4, 1, 0}};
+    for (const auto& c : cases) {
+        TempDirectory inner;
+        Bytes stored = DefaultSettings;
+        stored[0] = c.videoMode;
+        stored[25] = 251;  // mouseXSensitivity -5 saved before
+        stored[28] = c.storedMono;
+        WriteFile("ORVINST.DAT", stored);
+        WriteFile("ORV.EXE", Image);
+        EXPECT_EQ(Run(Esc + "y"), 0);
+        const Bytes patched = ReadFile("ORV.EXE");
+        EXPECT_EQ(patched[BlockStart + 0], c.videoMode);
+        EXPECT_EQ(patched[BlockStart + 25], 251);
+        EXPECT_EQ(patched[BlockStart + 30], c.expectedMono);
+        Bytes expected = stored;
+        expected[28] = c.expectedMono;
+        EXPECT_EQ(ReadFile("ORVINST.DAT"), expected);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "console.h"
+#include "fixtures.h"
+#include "patcher.h"
+#include "screen.h"
+#include "testfrontend.h"
+
+namespace {
+
+int Find(const Bytes& b) { return FindMarker(b.data(), static_cast<int>(b.size())); }
+
+TEST(FindMarker, ScansOnceForward)
+{
+    const struct {
+        const char* what;
+        Bytes bytes;
+        int expected;
+    } cases[] = {
+        {"empty", {}, -1},
+        {"marker alone", Marker, 12},
+        {"marker after other bytes", Join({Filler(5), Marker, Filler(3)}), 17},
+        {"marker ending on the last byte", Join({Filler(9), Marker}), 21},
+        {"last character missing", Join({Filler(9), B("OrvConfigur")}), -1},
+        {"case matters", B("orvconfigureORVCONFIGURE"), -1},
+        {"'O' right before the marker hides it", Join({B("O"), Marker}), -1},
+        {"a broken match resumes after the breaking byte", Join({B("OrvX"), Marker}), 16},
+        {"a match broken by an 'O' loses it", B("OrvConfigurOrvConfigure"), -1},
+        {"the first of two markers", Join({Filler(2), Marker, Filler(4), Marker}), 14},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Find(c.bytes), c.expected) << c.what;
+}
+
+TEST(FillBlock, WritesTheDefaultsAndSkipsTwoBytes)
+{
+    Bytes b = Filler(40, 3);
+    const Bytes before = b;
+    FillBlock(b.data(), 40, 2, ConfigRecord{});
+    EXPECT_EQ(Bytes(b.begin() + 2, b.begin() + 36), DefaultBlock(before[28], before[30]));
+    EXPECT_EQ(Bytes(b.begin(), b.begin() + 2), Bytes(before.begin(), before.begin() + 2));
+    EXPECT_EQ(Bytes(b.begin() + 36, b.end()), Bytes(before.begin() + 36, before.end()));
+}
+
+TEST(FillBlock, FieldsAsHeld)
+{
+    ConfigRecord c;
+    c.videoMode = 9;  // out of range: written unchanged
+    Assign(c.directoryMask, "ABCDEFGHIJKL");
+    c.menuColor = 200;
+    c.mouseXSensitivity = -1;
+    c.mouseYSensitivity = 300;
+    c.monoDisplay = 1;
+    Bytes b(ConfigBlockSize, 0xAA);
+    FillBlock(b.data(), ConfigBlockSize, 0, c);
+    EXPECT_EQ(b[0], 9);
+    EXPECT_EQ(b[1], 12);
+    EXPECT_EQ(Bytes(b.begin() + 2, b.begin() + 14), B("ABCDEFGHIJKL"));
+    EXPECT_EQ(b[20], 200);
+    EXPECT_EQ(b[25], 255);
+    EXPECT_EQ(b[26], 0xAA);
+    EXPECT_EQ(b[27], 44);
+    EXPECT_EQ(b[28], 0xAA);
+    EXPECT_EQ(b[30], 1);
+}
+
+TEST(FillBlock, StopsAtTheBytesRead)
+{
+    Bytes b = Filler(20);
+    const Bytes before = b;
+    FillBlock(b.data(), 10, 4, ConfigRecord{});
+    Bytes expected = before;
+    const Bytes block = DefaultBlock(0, 0);
+    std::copy(block.begin(), block.begin() + 6, expected.begin() + 4);
+    EXPECT_EQ(b, expected);
+}
+
+// PatchExecutable on a real ORV.EXE in a fresh directory.
+struct Patch {
+    Bytes file;
+    std::string row1, row2;
+    std::uint8_t row1Attr, row2Attr;
+    std::vector<ToneRecord> tones;
+    int pending;
+};
+
+Patch RunPatch(const Bytes* image, bool readOnly = false)
+{
+    TempDirectory dir;
+    if (image) {
+        WriteFile("ORV.EXE", *image);
+        if (readOnly) MakeReadOnly("ORV.EXE");
+    }
+    StartTestConsole("");
+    StartToolkit();
+    SetTextAttribute(15);
+    PatchExecutable();
+    Patch p;
+    p.pending = LastResult();
+    p.file = image ? ReadFile("ORV.EXE") : Bytes{};
+    if (!image) {
+        EXPECT_FALSE(Exists("ORV.EXE"));
+    }
+    p.row1 = ScreenRowTrimmed(1);
+    p.row2 = ScreenRowTrimmed(2);
+    p.row1Attr = TheScreen().cells[0][0].attr;
+    p.row2Attr = TheScreen().cells[1][0].attr;
+    p.tones = TestLog().tones;
+    return p;
+}
+
+const std::vector<ToneRecord> ErrorTones = {{800, 25}, {600, 25}};
+constexpr const char* Updated = "ORV.EXE  updated";
+constexpr const char* NotFound = "Target code not found- Orvilline NOT updated";
+constexpr const char* Missing = "ORV.EXE not found in current directory";
+
+TEST(PatchExecutable, UpdatesTheBlockOnly)
+{
+    const Bytes image = Join({Filler(100), Marker, Filler(300, 9)});
+    Patch p = RunPatch(&image);
+    Bytes expected = image;
+    const Bytes block = DefaultBlock(image[138], image[140]);
+    std::copy(block.begin(), block.end(), expected.begin() + 112);
+    EXPECT_EQ(p.file, expected);
+    EXPECT_EQ(p.row1, "");
+    EXPECT_EQ(p.row2, Updated);
+    EXPECT_EQ(p.row2Attr, 0x9E);
+    EXPECT_TRUE(p.tones.empty());
+    EXPECT_EQ(p.pending, 0);
+    // A second run writes the same bytes again.
+    EXPECT_EQ(RunPatch(&p.file).file, expected);
+}
+
+TEST(PatchExecutable, OnlyTheFirstWindowCounts)
+{
+    const Bytes huge = Join({Filler(50), Marker, Filler(200000, 5)});
+    Patch p = RunPatch(&huge);
+    EXPECT_EQ(p.row2, Updated);
+    ASSERT_EQ(p.file.size(), huge.size());
+    EXPECT_TRUE(std::equal(huge.begin() + 96, huge.end(), p.file.begin() + 96));
+
+    const Bytes late = Join({Filler(PatchWindow), Marker, Filler(100)});
+    p = RunPatch(&late);
+    EXPECT_EQ(p.row1, NotFound);
+    EXPECT_EQ(p.file, late);
+
+    const Bytes straddling = Join({Filler(PatchWindow - 6), Marker, Filler(100)});
+    EXPECT_EQ(RunPatch(&straddling).row1, NotFound);
+}
+
+TEST(PatchExecutable, BlockBeyondTheFile)
+{
+    const Bytes atEnd = Join({Filler(30), Marker});
+    Patch p = RunPatch(&atEnd);
+    EXPECT_EQ(p.row2, Updated);
+    EXPECT_EQ(p.file, atEnd);
+
+    const Bytes shortBlock = Join({Filler(30), Marker, Filler(10)});
+    p = RunPatch(&shortBlock);
+    Bytes expected = shortBlock;
+    const Bytes block = DefaultBlock(0, 0);
+    std::copy(block.begin(), block.begin() + 10, expected.begin() + 42);
+    EXPECT_EQ(p.file, expected);
+}
+
+TEST(PatchExecutable, Failures)
+{
+    const Bytes empty, plain = Filler(5000), good = Join({Marker, Filler(40)});
+    const struct {
+        const char* what;
+        const Bytes* image;
+        bool readOnly;
+        const char* message;
+        std::uint8_t attr;
+    } cases[] = {
+        {"missing", nullptr, false, Missing, 15},
+        {"read-only", &good, true, Missing, 15},
+        {"empty", &empty, false, NotFound, 15},
+        {"no marker", &plain, false, NotFound, 15},
+    };
+    for (const auto& c : cases) {
+        Patch p = RunPatch(c.image, c.readOnly);
+        EXPECT_EQ(p.row1, c.message) << c.what;
+        EXPECT_EQ(p.row1Attr, c.attr) << c.what;
+        EXPECT_EQ(p.tones, ErrorTones) << c.what;
+        EXPECT_EQ(p.pending, 0) << c.what;
+        if (c.image) {
+            EXPECT_EQ(p.file, *c.image) << c.what;
+        }
+    }
+}
+
+TEST(PatchExecutable, MissingFileLeavesNoLineEnd)
+{
+    RunPatch(nullptr);
+    EXPECT_EQ(CursorRow(), 1);
+    EXPECT_EQ(CursorColumn(), 39);
+}
+
+}  // namespace
