@@ -1,11 +1,20 @@
 #include "frontend.h"
 
+#include <cstdlib>
+
 #include "screen.h"
 #include "system.h"
 
 namespace {
 FrontEnd* current = nullptr;
+
+// End never returns; the call through the seam hides that from the compiler.
+[[noreturn]] void EndThroughFrontEnd(int code, std::string_view errorText)
+{
+    current->End(code, errorText);
+    std::abort();
 }
+}  // namespace
 
 FrontEnd& CurrentFrontEnd() { return *current; }
 
@@ -14,10 +23,10 @@ void InstallFrontEnd(FrontEnd* frontEnd) { current = frontEnd; }
 void BreakProgram()
 {
     WriteText("^C");
-    current->End(255, {});
+    EndThroughFrontEnd(255, {});
 }
 
-void EndProgram(int code) { current->End(code, {}); }
+void EndProgram(int code) { EndThroughFrontEnd(code, {}); }
 
 void RuntimeError(int code, std::string_view location)
 {
@@ -27,5 +36,5 @@ void RuntimeError(int code, std::string_view location)
     text += " at ";
     text += location;
     text += ".\r\n";
-    current->End(code, text);
+    EndThroughFrontEnd(code, text);
 }

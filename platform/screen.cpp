@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend.h"
+#include "system.h"
 
 namespace {
 Screen screen;
@@ -130,7 +131,7 @@ void WriteNumber(long n, int w) { WritePadded(std::to_string(n), w); }
 
 void WriteFixed(double x, int w, int d)
 {
-    char text[64];
+    char text[400];  // room for the largest double with 20 decimals
     std::snprintf(text, sizeof text, "%.*f", d < 0 ? 0 : d > 20 ? 20 : d, x);
     WritePadded(text, w);
 }
@@ -146,7 +147,7 @@ std::uint8_t NextKey()
     KeyInput k = CurrentFrontEnd().ReadKey();
     switch (k.kind) {
     case KeyInput::Break: BreakProgram();
-    case KeyInput::EndOfInput: CurrentFrontEnd().End(255, {});
+    case KeyInput::EndOfInput: EndProgram(255);  // no key can come any more
     case KeyInput::Extended:
         scanPending = true;
         pendingScan = k.code;

@@ -1,0 +1,45 @@
+#pragma once
+// Terminal bytes -> DOS keys. Pure: the decoder works on the bytes it is
+// given and on the time the caller tells it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "frontend.h"
+
+// The terminal knows Alt (Esc then a key at once) and Ctrl-Z as suspend;
+// the plain front end has no timing, so Esc followed by anything but '['
+// or 'O' is a lone Esc there.
+enum class KeySource { Terminal, Plain };
+
+struct KeyDecoding {
+    enum Result { Key, Suspend, Dropped, Incomplete } result = Incomplete;
+    KeyInput key;            // for Key: a key, an extended key or Break
+    std::size_t length = 0;  // bytes taken from the front of the input
+};
+
+// The key at the front of bytes. final: no more bytes follow soon (the Esc
+// delay has passed, or the input has ended), so an unfinished sequence is
+// decided now: a lone Esc, or dropped.
+KeyDecoding DecodeKey(std::string_view bytes, KeySource source, bool final);
+
+struct KeyDecoder {
+    KeySource source = KeySource::Terminal;
+    int escDelayMs = 30;
+    std::string pending;          // bytes not yet decoded
+    std::int64_t lastByteMs = 0;  // when the last bytes came
+    bool inputEnded = false;
+};
+
+struct TakenKey {
+    enum Result { Key, Suspend, None } result = None;
+    KeyInput key;  // for Key; EndOfInput once the input has ended and all is taken
+    // For None: the time at which an unfinished sequence is decided, or -1
+    // when only more bytes can decide.
+    std::int64_t decideAtMs = -1;
+};
+
+void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t nowMs);
+void EndKeyInput(KeyDecoder& decoder);
+TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs);

@@ -1,0 +1,87 @@
+#include "plain.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "cp437.h"
+#include "output.h"
+#include "signals.h"
+
+std::string PlainScreenText(const Screen& screen)
+{
+    std::string text, pendingRows;
+    for (const auto& row : screen.cells) {
+        int end = ScreenColumns;
+        while (end > 0 && Cp437ToUnicode(row[end - 1].ch) == U' ') --end;
+        if (end == 0) {
+            pendingRows += '\n';  // kept only if a row with text follows
+            continue;
+        }
+        text += pendingRows;
+        pendingRows.clear();
+        for (int x = 0; x < end; ++x) text += Cp437Utf8(row[x].ch);
+        text += '\n';
+    }
+    return text;
+}
+
+PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
+{
+    decoder.source = KeySource::Plain;
+}
+
+void PlainFrontEnd::ActOnSignals()
+{
+    if (int sig = TakeTerminateSignal()) {
+        ShowScreen({});
+        EndWithSignal(sig);
+    }
+    if (TakeInterrupt()) BreakProgram();
+}
+
+KeyInput PlainFrontEnd::ReadKey()
+{
+    for (;;) {
+        if (int sig = TakeTerminateSignal()) {
+            ShowScreen({});
+            EndWithSignal(sig);
+        }
+        if (TakeInterrupt()) return {KeyInput::Break, 0};
+        TakenKey taken = TakeKey(decoder, 0);
+        if (taken.result == TakenKey::Key) return taken.key;
+        if (WaitForInput(inFd, -1) != WaitResult::Input) continue;
+        char buffer[4096];
+        ssize_t n = read(inFd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) EndKeyInput(decoder);
+        else FeedKeyBytes(decoder, std::string_view(buffer, std::size_t(n)), 0);
+    }
+}
+
+void PlainFrontEnd::Pause(int ms)
+{
+    std::int64_t until = MonotonicMs() + ms;
+    for (std::int64_t left = ms; left > 0; left = until - MonotonicMs()) {
+        ActOnSignals();
+        WaitForInput(-1, left);
+    }
+    ActOnSignals();
+}
+
+void PlainFrontEnd::CheckInterrupts() { ActOnSignals(); }
+
+void PlainFrontEnd::ShowScreen(std::string_view errorText)
+{
+    std::fflush(stdout);
+    WriteAll(outFd, PlainScreenText(TheScreen()));
+    WriteAll(errFd, errorText);
+}
+
+void PlainFrontEnd::End(int code, std::string_view errorText)
+{
+    ShowScreen(errorText);
+    std::exit(code);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The plain front end: keys from an input stream as bytes, the screen's
+// text on the output at the end of the run.
+#include <string>
+
+#include "frontend.h"
+#include "keys.h"
+#include "screen.h"
+
+// The model's rows as UTF-8 text: trailing blanks removed, LF after each
+// row, the empty rows at the bottom left out.
+std::string PlainScreenText(const Screen& screen);
+
+class PlainFrontEnd final : public FrontEnd {
+public:
+    explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2);
+    KeyInput ReadKey() override;
+    void ToneOn(int) override {}
+    void ToneOff() override {}
+    void Pause(int ms) override;
+    void CheckInterrupts() override;
+    [[noreturn]] void End(int code, std::string_view errorText) override;
+
+private:
+    void ActOnSignals();
+    void ShowScreen(std::string_view errorText);
+
+    int inFd, outFd, errFd;
+    KeyDecoder decoder;
+};

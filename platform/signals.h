@@ -1,0 +1,34 @@
+#pragma once
+// Signals are only noted here; the front ends act on them where the program
+// may stop without leaving a file half written: a key read, a pause, a
+// console write. Waiting for input or for time ends early when one comes.
+#include <termios.h>
+
+#include <cstdint>
+#include <string_view>
+
+// terminal: also suspend, resume, window size and the restore on a crash.
+// Signals found ignored at start-up stay ignored.
+void InstallSignalHandlers(bool terminal);
+
+int TakeTerminateSignal();  // SIGTERM, SIGHUP or SIGQUIT; 0 when none came
+bool TakeInterrupt();       // SIGINT
+bool TakeResize();          // SIGWINCH
+bool TakeSuspend();         // SIGTSTP
+bool TakeContinue();        // SIGCONT
+
+// What a crash handler sends to fd and the modes it puts back.
+void ArmEmergencyRestore(int fd, const termios& modes, std::string_view bytes);
+void DisarmEmergencyRestore();
+
+// Ends the process by sig as if never caught, so the shell sees 128 + sig.
+[[noreturn]] void EndWithSignal(int sig);
+// Stops as Ctrl-Z does and returns once continued; false when the process
+// may not stop (its shell ignores SIGTSTP: no job control).
+bool SuspendProcess();
+
+std::int64_t MonotonicMs();
+enum class WaitResult { Input, Timeout, Signal };
+// Waits until fd is readable (fd < 0: no input), timeoutMs passes (< 0:
+// no limit) or a signal comes.
+WaitResult WaitForInput(int fd, std::int64_t timeoutMs);

@@ -1,0 +1,129 @@
+// The plain front end: keys from a byte stream, the screen as text at the end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "plain.h"
+#include "signals.h"
+#include "system.h"
+
+namespace {
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct PlainTest : ::testing::Test {
+    std::string outPath = ::testing::TempDir() + "plain_out.txt";
+    std::string errPath = ::testing::TempDir() + "plain_err.txt";
+    int input[2] = {-1, -1};
+
+    // Runs body on a plain front end whose keys are bytes.
+    void Start(std::string_view bytes)
+    {
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(write(input[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        close(input[1]);
+        std::remove(outPath.c_str());
+        std::remove(errPath.c_str());
+    }
+    void InChild()
+    {
+        static PlainFrontEnd* frontEnd;
+        frontEnd = new PlainFrontEnd(input[0], fileno(std::fopen(outPath.c_str(), "w")), fileno(std::fopen(errPath.c_str(), "w")));
+        InstallFrontEnd(frontEnd);
+        ResetScreen();
+        SetColorTextMode();
+    }
+    void TearDown() override
+    {
+        if (input[0] >= 0) close(input[0]);
+    }
+};
+
+TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
+{
+    Screen s;
+    const char* rows[] = {"\xc9\xcd\xbb", "", "x  \x01  "};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; rows[y][x]; ++x) s.cells[y][x].ch = std::uint8_t(rows[y][x]);
+    s.cells[3][10].ch = 0;  // shows as a blank
+    EXPECT_EQ(PlainScreenText(s), "╔═╗\n\nx  ☺\n");
+    EXPECT_EQ(PlainScreenText(Screen{}), "");
+}
+
+TEST_F(PlainTest, KeysUntilTheEndOfInput)
+{
+    Start("ab\x1b[A\x1bY\r\xc3\xbc");
+    EXPECT_EXIT(
+        {
+            InChild();
+            for (;;) {
+                WriteNumber(NextKey());
+                WriteText(" ");
+            }
+        },
+        ::testing::ExitedWithCode(255), "");
+    EXPECT_EQ(FileText(outPath), "97 98 0 72 27 89 13 129\n");
+    EXPECT_EQ(FileText(errPath), "");
+}
+
+TEST_F(PlainTest, ErrorTextFollowsTheScreen)
+{
+    Start("");
+    EXPECT_EXIT(
+        {
+            InChild();
+            WriteText("Printing GLIM.KEY");
+            NewLine();
+            RuntimeError(101, "PrintListing");
+        },
+        ::testing::ExitedWithCode(101), "");
+    EXPECT_EQ(FileText(outPath), "Printing GLIM.KEY\n");
+    EXPECT_EQ(FileText(errPath), "Runtime error 101 at PrintListing.\r\n");
+}
+
+TEST_F(PlainTest, CtrlCInTheInputIsCtrlBreak)
+{
+    Start("x\x03y");
+    EXPECT_EXIT(
+        {
+            InChild();
+            for (;;) WriteNumber(NextKey());
+        },
+        ::testing::ExitedWithCode(255), "");
+    EXPECT_EQ(FileText(outPath), "120^C\n");
+}
+
+TEST_F(PlainTest, SignalsEndAtTheNextKeyRead)
+{
+    struct Case {
+        int sig;
+        const char* screen;
+    } cases[] = {{SIGINT, "ready^C\n"}, {SIGTERM, "ready\n"}, {SIGHUP, "ready\n"}};
+    for (const Case& c : cases) {
+        Start("k");
+        auto body = [&] {
+            InChild();
+            InstallSignalHandlers(false);
+            WriteText("ready");
+            raise(c.sig);
+            NextKey();
+            WriteText("not reached");
+            EndProgram(0);
+        };
+        if (c.sig == SIGINT) EXPECT_EXIT(body(), ::testing::ExitedWithCode(255), "");
+        else EXPECT_EXIT(body(), ::testing::KilledBySignal(c.sig), "");
+        EXPECT_EQ(FileText(outPath), c.screen) << c.sig;
+        close(input[0]);
+        input[0] = -1;
+    }
+}
+}  // namespace
