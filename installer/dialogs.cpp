@@ -13,15 +13,21 @@ constexpr std::uint8_t LegendColor = 14;    // Yellow
 constexpr std::uint8_t QuestionColor = 11;  // Lightcyan
 constexpr std::uint8_t FieldColor = 15;     // White
 
-void WriteTitle(std::string_view title)
+// The text, its line end and an empty row.
+void WriteParagraph(std::string_view text)
 {
-    WriteText(title);
+    WriteText(text);
     NewLine();
     NewLine();
 }
 
-// A yes/no field shows the flag as "Y" or "N".
-void PrefillAnswer(std::uint8_t flag) { Assign(answer, flag != 0 ? "Y" : "N"); }
+// A one-column yes/no field after the prompt, showing the flag as "Y" or "N".
+void AskYesNo(std::string_view prompt, std::uint8_t flag)
+{
+    Assign(answer, flag != 0 ? "Y" : "N");
+    WriteText(prompt);
+    EditField(1, lastKey, answer);
+}
 
 // Only Y or y means yes. The first character is read even from an emptied
 // field: deleting it keeps the byte, so the answer shown before still counts.
@@ -59,7 +65,7 @@ void VideoModeDialog()
         answer = ModeNames[config.videoMode];
     else
         Assign(answer, "");
-    WriteTitle("VideoMode Default: (MONO CGA EGA VGA C132)");
+    WriteParagraph("VideoMode Default: (MONO CGA EGA VGA C132)");
     bool found = false;
     while (!found) {
         WriteText("Modename: ");
@@ -71,17 +77,15 @@ void VideoModeDialog()
 
 void DirectoryMaskDialog()
 {
-    WriteTitle("Set Directory Mask");
+    WriteParagraph("Set Directory Mask");
     WriteText("Current mask: ");
     EditField(12, lastKey, config.directoryMask);
 }
 
 void MouseDialog()
 {
-    WriteTitle("Set Mouse Checking");
-    PrefillAnswer(config.mouseCheck);
-    WriteText("Check for mouse driver? ");
-    EditField(1, lastKey, answer);
+    WriteParagraph("Set Mouse Checking");
+    AskYesNo("Check for mouse driver? ", config.mouseCheck);
     NewLine();
     if (lastKey == EscKey) return;
     config.mouseCheck = AnsweredYes();
@@ -97,32 +101,30 @@ void MouseDialog()
 
 void SnowDialog()
 {
-    WriteTitle("Snow Checking");
-    PrefillAnswer(config.snowCheck);
-    WriteText("Snowy Screen Problem? ");
-    EditField(1, lastKey, answer);
+    WriteParagraph("Snow Checking");
+    AskYesNo("Snowy Screen Problem? ", config.snowCheck);
     config.snowCheck = AnsweredYes();
 }
 
 void KeyboardRateDialog()
 {
-    WriteTitle("Keyboard Typematic Rate/Delay");
+    WriteParagraph("Keyboard Typematic Rate/Delay");
     WriteColored("RATE:   0=30cps  31=2cps", LegendColor);
     NewLine();
     NewLine();
     config.keyRepeatRate = AskInRange("Key Repeat Rate(0-31)? ", config.keyRepeatRate, 31);
     NewLine();
     NewLine();
-    WriteTitle("DELAY:  0=250ms  1=500ms  2=750ms  3=1000ms");
+    WriteParagraph("DELAY:  0=250ms  1=500ms  2=750ms  3=1000ms");
     config.keyRepeatDelay = AskInRange("Key Repeat Delay(0-3)? ", config.keyRepeatDelay, 3);
 }
 
 void AutoDetectDialog()
 {
-    WriteTitle("Auto-Detection of Screen Rows");
-    WriteTitle("(Video card must be 100% IBM compatible to work)");
-    PrefillAnswer(config.autoDetectRows);
-    WriteColored("Use Auto Detection? ", QuestionColor);
-    EditField(1, lastKey, answer);
+    WriteParagraph("Auto-Detection of Screen Rows");
+    WriteParagraph("(Video card must be 100% IBM compatible to work)");
+    // The question and its field.
+    SetForeground(QuestionColor);
+    AskYesNo("Use Auto Detection? ", config.autoDetectRows);
     if (lastKey != EscKey) config.autoDetectRows = AnsweredYes();
 }
