@@ -1,11 +1,13 @@
-#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
 
 #include <cstdlib>
 
 #include "codetable.h"
 #include "keyfile.h"
 #include "listing.h"
-#include "printer.h"
 #include "scratchdir.h"
 #include "screen.h"
 #include "testfrontend.h"
@@ -144,21 +146,17 @@ TEST_F(ListingTest, FailedFirstOpeningShowsTheMessageAndListsWithAnEmptyTable)
     EXPECT_EQ(Printed(), Stream(Numbered(1, EntryLine("27")) + zeros + "text" + zeros + "\r\n", [](int) { return zeros; }));
 }
 
-// No file can be opened at all: both openings fail.
+// A socket is found as a file but opens for nobody, root included: both
+// openings fail.
 TEST_F(ListingTest, FailedOpeningsReportAndPrintNothing)
 {
-    WriteFile("GLIM.KEY", KeyFileText({EntryLine("27")}));
-    ClosePrinter();  // an earlier run's
-    LastResult();
-    rlimit saved;
-    getrlimit(RLIMIT_NOFILE, &saved);
-    int probe = dup(0);
-    rlimit few = saved;
-    few.rlim_cur = static_cast<rlim_t>(probe) + 1;  // room for the printer only
-    close(probe);
-    setrlimit(RLIMIT_NOFILE, &few);
+    int socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "GLIM.KEY");
+    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(socketFd);
     int code = Run("x");
-    setrlimit(RLIMIT_NOFILE, &saved);
 
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ScreenRowTrimmed(22), "Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY");
