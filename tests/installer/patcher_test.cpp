@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "console.h"
 #include "fixtures.h"
@@ -187,6 +190,31 @@ TEST(PatchExecutable, Failures)
             EXPECT_EQ(p.file, *c.image) << c.what;
         }
     }
+}
+
+TEST(PatchExecutable, ShortWriteIsReportedOnBlue)
+{
+    TempDirectory dir;
+    const Bytes image = Join({Filler(20), Marker, Filler(5000)});
+    WriteFile("ORV.EXE", image);
+    StartTestConsole("");
+    StartToolkit();
+    SetTextAttribute(15);
+    // A file size limit below the file's length cuts the write short.
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = 1000;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limited);
+    PatchExecutable();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(ScreenRowTrimmed(2), "ERROR in writing ORV.EXE- reload from backup");
+    EXPECT_EQ(TheScreen().cells[1][0].attr, 0x1F);
+    EXPECT_EQ(TestLog().tones, ErrorTones);
+    EXPECT_EQ(ReadFile("ORV.EXE").size(), image.size());
 }
 
 TEST(PatchExecutable, MissingFileLeavesNoLineEnd)
