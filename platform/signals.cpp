@@ -23,7 +23,7 @@ bool mayStop = true;
 
 struct Emergency {
     std::atomic<bool> armed{false};
-    int fd = -1;
+    int outFd = -1, modesFd = -1;
     termios modes{};
     char bytes[64] = {};
     std::size_t length = 0;
@@ -55,8 +55,8 @@ void OnSignal(int sig)
 void RestoreInEmergency()
 {
     if (!emergency.armed.exchange(false)) return;
-    [[maybe_unused]] ssize_t n = write(emergency.fd, emergency.bytes, emergency.length);
-    tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+    [[maybe_unused]] ssize_t n = write(emergency.outFd, emergency.bytes, emergency.length);
+    tcsetattr(emergency.modesFd, TCSANOW, &emergency.modes);
 }
 
 void OnCrash(int sig)
@@ -122,10 +122,11 @@ bool TakeResize() { return Take(resizeCame); }
 bool TakeSuspend() { return Take(suspendCame); }
 bool TakeContinue() { return Take(continueCame); }
 
-void ArmEmergencyRestore(int fd, const termios& modes, std::string_view bytes)
+void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::string_view bytes)
 {
     emergency.armed = false;
-    emergency.fd = fd;
+    emergency.outFd = outFd;
+    emergency.modesFd = modesFd;
     emergency.modes = modes;
     emergency.length = std::min(bytes.size(), sizeof emergency.bytes);
     std::memcpy(emergency.bytes, bytes.data(), emergency.length);
@@ -145,9 +146,10 @@ void EndWithSignal(int sig)
     _exit(128 + sig);  // only when the signal could not end the process
 }
 
-bool SuspendProcess()
+bool MayStop() { return mayStop; }
+
+void SuspendProcess()
 {
-    if (!mayStop) return false;
     signal(SIGTSTP, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -157,7 +159,6 @@ bool SuspendProcess()
     // Continued (or never stopped: an orphaned process group does not stop).
     Catch(SIGTSTP, OnSignal, 0, false);
     suspendCame = 0;
-    return true;
 }
 
 std::int64_t MonotonicMs()

@@ -17,15 +17,17 @@ bool TakeResize();          // SIGWINCH
 bool TakeSuspend();         // SIGTSTP
 bool TakeContinue();        // SIGCONT
 
-// What a crash handler sends to fd and the modes it puts back.
-void ArmEmergencyRestore(int fd, const termios& modes, std::string_view bytes);
+// What a crash handler sends to outFd, and the modes it puts back on modesFd.
+void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::string_view bytes);
 void DisarmEmergencyRestore();
 
 // Ends the process by sig as if never caught, so the shell sees 128 + sig.
 [[noreturn]] void EndWithSignal(int sig);
-// Stops as Ctrl-Z does and returns once continued; false when the process
-// may not stop (its shell ignores SIGTSTP: no job control).
-bool SuspendProcess();
+// False when the process may not stop: its shell ignores SIGTSTP (no job
+// control), so nobody could continue it.
+bool MayStop();
+// Stops as Ctrl-Z does; returns once continued.
+void SuspendProcess();
 
 std::int64_t MonotonicMs();
 enum class WaitResult { Input, Timeout, Signal };

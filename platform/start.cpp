@@ -1,11 +1,31 @@
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "frontend.h"
 #include "plain.h"
 #include "signals.h"
+#include "terminal.h"
+
+namespace {
+bool UsableTerminal()
+{
+    const char* term = std::getenv("TERM");
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
+}
+}  // namespace
 
 void StartConsole()
 {
+    if (UsableTerminal()) {
+        static TerminalFrontEnd terminal(TerminalSetupFromEnvironment());
+        if (terminal.Start()) {
+            InstallSignalHandlers(true);
+            InstallFrontEnd(&terminal);
+            return;
+        }
+    }
     static PlainFrontEnd plain;
     InstallSignalHandlers(false);
     InstallFrontEnd(&plain);

@@ -1,0 +1,218 @@
+#include "terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "output.h"
+#include "screen.h"
+#include "signals.h"
+
+namespace {
+constexpr int DefaultEscDelayMs = 30;
+constexpr int MaxEscDelayMs = 30000;
+
+void SetModes(int fd, const termios& modes)
+{
+    while (tcsetattr(fd, TCSADRAIN, &modes) < 0 && errno == EINTR) {
+    }
+}
+
+// The row ahead of the cursor is empty: a message may start there.
+bool AtFreshLine(const Screen& s)
+{
+    if (s.cursorX != 1) return false;
+    for (const Cell& c : s.cells[s.cursorY - 1])
+        if (c.ch != ' ' && c.ch != 0) return false;
+    return true;
+}
+}  // namespace
+
+TerminalSetup TerminalSetupFromEnvironment()
+{
+    TerminalSetup setup;
+    setup.escDelayMs = DefaultEscDelayMs;
+    if (const char* delay = std::getenv("ESCDELAY")) {
+        char* end = nullptr;
+        long ms = std::strtol(delay, &end, 10);
+        if (*delay && !*end && ms >= 0) setup.escDelayMs = int(std::min<long>(ms, MaxEscDelayMs));
+    }
+    const char* term = std::getenv("TERM");
+    // The Linux console has its own cursor shapes and no DECSCUSR.
+    if (term && (std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0)) setup.cursorStyles = false;
+    return setup;
+}
+
+TerminalFrontEnd::TerminalFrontEnd(const TerminalSetup& setup) : setup(setup)
+{
+    decoder.source = KeySource::Terminal;
+    decoder.escDelayMs = setup.escDelayMs;
+    view.cursorStyles = setup.cursorStyles;
+}
+
+bool TerminalFrontEnd::Start()
+{
+    if (tcgetattr(setup.inFd, &saved) < 0) return false;
+    EnterRaw();
+    Redraw();
+    ArmRestore();
+    return true;
+}
+
+void TerminalFrontEnd::EnterRaw()
+{
+    termios raw = saved;
+    raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    raw.c_oflag &= ~OPOST;
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    SetModes(setup.inFd, raw);
+}
+
+void TerminalFrontEnd::LeaveRaw(std::string bytes)
+{
+    WriteAll(setup.outFd, bytes);
+    SetModes(setup.inFd, saved);
+    DisarmEmergencyRestore();
+}
+
+// Forgets what the terminal shows, at its present size.
+void TerminalFrontEnd::Redraw()
+{
+    winsize size{};
+    if (ioctl(setup.outFd, TIOCGWINSZ, &size) < 0 || size.ws_col == 0 || size.ws_row == 0)
+        size.ws_col = ScreenColumns, size.ws_row = ScreenRows;
+    InvalidateView(view, size.ws_col, size.ws_row);
+}
+
+void TerminalFrontEnd::ArmRestore()
+{
+    armedRestore = RestoreSequence(view);
+    ArmEmergencyRestore(setup.outFd, setup.inFd, saved, armedRestore);
+}
+
+void TerminalFrontEnd::Present()
+{
+    std::string out;
+    out.swap(bell);
+    EncodeFrame(TheScreen(), view, out);
+    if (!out.empty()) WriteAll(setup.outFd, out);
+    if (RestoreSequence(view) != armedRestore) ArmRestore();
+}
+
+// Acts on the signals that came; true when the terminal must be drawn
+// again before the program waits.
+bool TerminalFrontEnd::ActOnSignals()
+{
+    if (int sig = TakeTerminateSignal()) Finish(128 + sig, {}, sig);
+    if (TakeSuspend()) Suspend();
+    if (TakeContinue()) {  // also after a SIGSTOP, which nobody sees coming
+        EnterRaw();
+        Redraw();
+        ArmRestore();
+    }
+    if (TakeResize()) Redraw();
+    return !view.valid;
+}
+
+void TerminalFrontEnd::Suspend()
+{
+    if (!MayStop()) return;
+    std::string out = "\x1b[";
+    out += std::to_string(std::min(view.rows, ScreenRows));
+    out += "H";
+    out += RestoreSequence(view);
+    out += "\r\n";
+    LeaveRaw(out);
+    SuspendProcess();
+    TakeContinue();
+    EnterRaw();
+    Redraw();
+    ArmRestore();
+}
+
+void TerminalFrontEnd::ReadAvailable()
+{
+    pollfd in{setup.inFd, POLLIN, 0};
+    if (decoder.inputEnded || poll(&in, 1, 0) <= 0) return;
+    char buffer[4096];
+    ssize_t n = read(setup.inFd, buffer, sizeof buffer);
+    if (n > 0) FeedKeyBytes(decoder, std::string_view(buffer, std::size_t(n)), MonotonicMs());
+    else if (n == 0 || (errno != EINTR && errno != EAGAIN)) EndKeyInput(decoder);
+}
+
+KeyInput TerminalFrontEnd::ReadKey()
+{
+    Present();
+    for (;;) {
+        if (ActOnSignals()) Present();
+        if (TakeInterrupt()) return {KeyInput::Break, 0};
+        ReadAvailable();
+        std::int64_t now = MonotonicMs();
+        TakenKey taken = TakeKey(decoder, now);
+        if (taken.result == TakenKey::Key) return taken.key;
+        if (taken.result == TakenKey::Suspend) {
+            Suspend();
+            continue;
+        }
+        WaitForInput(setup.inFd, taken.decideAtMs < 0 ? -1 : std::max<std::int64_t>(0, taken.decideAtMs - now));
+    }
+}
+
+void TerminalFrontEnd::ToneOn(int)
+{
+    if (!sounding) bell += '\a';
+    sounding = true;
+}
+
+void TerminalFrontEnd::ToneOff() { sounding = false; }
+
+void TerminalFrontEnd::Pause(int ms)
+{
+    Present();
+    std::int64_t until = MonotonicMs() + ms;
+    for (;;) {
+        if (ActOnSignals()) Present();
+        if (TakeInterrupt()) BreakProgram();
+        std::int64_t left = until - MonotonicMs();
+        if (left <= 0) return;
+        WaitForInput(-1, left);
+    }
+}
+
+void TerminalFrontEnd::CheckInterrupts()
+{
+    ActOnSignals();  // a redraw waits for the program to wait
+    if (TakeInterrupt()) BreakProgram();
+    // Ctrl-C typed ahead breaks at once, as Ctrl-Break does; the keys
+    // before it go with it.
+    ReadAvailable();
+    if (decoder.pending.find('\x03') != std::string::npos) {
+        decoder.pending.clear();
+        BreakProgram();
+    }
+}
+
+void TerminalFrontEnd::End(int code, std::string_view errorText) { Finish(code, errorText, 0); }
+
+void TerminalFrontEnd::Finish(int code, std::string_view errorText, int signal)
+{
+    std::fflush(stdout);
+    std::string out;
+    out.swap(bell);
+    EncodeFrame(TheScreen(), view, out, true);
+    out += RestoreSequence(view);
+    if (!errorText.empty() && !AtFreshLine(TheScreen())) out += "\r\n";
+    LeaveRaw(out);
+    WriteAll(setup.errFd, errorText);
+    if (signal) EndWithSignal(signal);
+    std::exit(code);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The terminal front end: the model shown live on a terminal in raw mode,
+// keys read from it.
+#include <termios.h>
+
+#include <string>
+
+#include "frame.h"
+#include "frontend.h"
+#include "keys.h"
+
+struct TerminalSetup {
+    int inFd = 0, outFd = 1, errFd = 2;
+    int escDelayMs = 30;        // a lone Esc is decided after this
+    bool cursorStyles = true;   // the terminal takes DECSCUSR
+};
+
+// ESCDELAY and TERM read from the environment.
+TerminalSetup TerminalSetupFromEnvironment();
+
+class TerminalFrontEnd final : public FrontEnd {
+public:
+    explicit TerminalFrontEnd(const TerminalSetup& setup);
+    // Raw mode on; false when the input is no terminal after all.
+    bool Start();
+    KeyInput ReadKey() override;
+    void ToneOn(int hz) override;
+    void ToneOff() override;
+    void Pause(int ms) override;
+    void CheckInterrupts() override;
+    [[noreturn]] void End(int code, std::string_view errorText) override;
+
+private:
+    void Present();
+    bool ActOnSignals();
+    void ReadAvailable();
+    void EnterRaw();
+    void LeaveRaw(std::string bytes);
+    void Suspend();
+    void Redraw();
+    void ArmRestore();
+    [[noreturn]] void Finish(int code, std::string_view errorText, int signal);
+
+    TerminalSetup setup;
+    termios saved{};
+    TerminalView view;
+    KeyDecoder decoder;
+    std::string bell;          // goes out with the next frame
+    bool sounding = false;
+    std::string armedRestore;  // what a crash would send
+};

@@ -1,0 +1,168 @@
+// The terminal front end on a pseudo-terminal: every way out gives the
+// terminal back its modes; suspend and resume; keys arrive.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "screen.h"
+#include "signals.h"
+#include "system.h"
+#include "terminal.h"
+
+namespace {
+struct Child {
+    int master = -1, slave = -1;
+    pid_t pid = -1;
+    std::string output;
+    termios before{};
+
+    // Runs body in a child process on the terminal front end of a new pty.
+    explicit Child(const std::function<void()>& body)
+    {
+        winsize size{};
+        size.ws_row = 25, size.ws_col = 80;
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        tcgetattr(slave, &before);
+        pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);  // a group of its own, so that it may stop
+            close(master);
+            TerminalSetup setup;
+            setup.inFd = setup.outFd = slave;
+            static TerminalFrontEnd* terminal = new TerminalFrontEnd(setup);
+            terminal->Start();
+            InstallSignalHandlers(true);
+            InstallFrontEnd(terminal);
+            ResetScreen();
+            SetColorTextMode();
+            body();
+            _exit(99);
+        }
+    }
+    ~Child()
+    {
+        if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        close(master);
+        close(slave);
+    }
+
+    // Reads the output until it holds text; false after five seconds.
+    bool WaitFor(std::string_view text)
+    {
+        for (int waited = 0; output.find(text) == std::string::npos; ) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) {
+                if ((waited += 100) >= 5000) return false;
+                continue;
+            }
+            char buffer[4096];
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            output.append(buffer, std::size_t(n));
+        }
+        return true;
+    }
+    void Send(std::string_view bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    int Wait(int options = 0)
+    {
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, options), pid);
+        if (!WIFSTOPPED(status)) pid = -1;
+        return status;
+    }
+    bool ModesAsBefore()
+    {
+        termios now{};
+        tcgetattr(slave, &now);
+        return now.c_lflag == before.c_lflag && now.c_iflag == before.c_iflag && now.c_oflag == before.c_oflag;
+    }
+    bool Raw()
+    {
+        termios now{};
+        tcgetattr(slave, &now);
+        return !(now.c_lflag & (ECHO | ICANON));
+    }
+};
+
+void ShowKeys()
+{
+    WriteText("ready");
+    for (;;) {
+        std::uint8_t k = NextKey();
+        WriteText("<");
+        WriteNumber(k);
+        WriteText(">");
+        if (k == 'q') EndProgram(0);
+    }
+}
+
+TEST(TerminalFrontEnd, EveryWayOutRestoresTheModes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Child&)> act;
+        bool signalled;
+        int status;  // exit code or signal
+    } cases[] = {
+        {"normal end", [](Child& c) { c.Send("q"); }, false, 0},
+        {"ctrl-c", [](Child& c) { c.Send("\x03"); }, false, 255},
+        {"sigint", [](Child& c) { kill(c.pid, SIGINT); }, false, 255},
+        {"sigterm", [](Child& c) { kill(c.pid, SIGTERM); }, true, SIGTERM},
+        {"sighup", [](Child& c) { kill(c.pid, SIGHUP); }, true, SIGHUP},
+        {"crash", [](Child& c) { kill(c.pid, SIGSEGV); }, true, SIGSEGV},
+    };
+    for (const Case& c : cases) {
+        Child child(ShowKeys);
+        ASSERT_TRUE(child.WaitFor("ready")) << c.name;
+        EXPECT_TRUE(child.Raw()) << c.name;
+        c.act(child);
+        int status = child.Wait();
+        if (c.signalled) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.status) << c.name << " " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << c.name << " " << status;
+        }
+        EXPECT_TRUE(child.ModesAsBefore()) << c.name;
+        EXPECT_TRUE(child.WaitFor("\x1b[0m\x1b[?25h")) << c.name;
+        if (c.status == 255) {
+            EXPECT_NE(child.output.find("^C"), std::string::npos) << c.name;
+        }
+    }
+}
+
+TEST(TerminalFrontEnd, KeysAndALoneEsc)
+{
+    Child child(ShowKeys);
+    ASSERT_TRUE(child.WaitFor("ready"));
+    child.Send("\x1b[A");
+    EXPECT_TRUE(child.WaitFor("<0><72>"));
+    child.Send("\x1b");
+    EXPECT_TRUE(child.WaitFor("<27>"));
+    child.Send("\x1bn\xc3\xa9q");
+    EXPECT_TRUE(child.WaitFor("<0><49><130><113>"));
+    EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+
+TEST(TerminalFrontEnd, CtrlZSuspendsAndTheResumeRedraws)
+{
+    Child child(ShowKeys);
+    ASSERT_TRUE(child.WaitFor("ready"));
+    child.Send("\x1a");
+    int status = child.Wait(WUNTRACED);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_TRUE(child.ModesAsBefore());
+    child.output.clear();
+    kill(child.pid, SIGCONT);
+    EXPECT_TRUE(child.WaitFor("\x1b[J"));  // drawn again from a clear screen
+    EXPECT_TRUE(child.WaitFor("ready"));
+    EXPECT_TRUE(child.Raw());
+    child.Send("q");
+    EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+}  // namespace
