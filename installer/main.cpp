@@ -6,8 +6,13 @@ int main(int argc, char** argv)
 {
     HandleStandardOptions(argc, argv, "orvinst",
                           "Sets the video mode, directory mask, colours, mouse, snow checking,\n"
-                          "keyboard rate and row detection of ORV.EXE in the current directory,\n"
-                          "and keeps them in ORVINST.DAT for the next run.\n");
+                          "keyboard rate and row detection kept in ORV.EXE in the current directory,\n"
+                          "and remembers them in ORVINST.DAT there for the next run.\n"
+                          "\n"
+                          "Environment:\n"
+                          "  TERM      the terminal; without a usable one the keys come from standard\n"
+                          "            input and the screen goes to standard output at the end\n"
+                          "  ESCDELAY  milliseconds after Esc before it counts as Esc alone (30)\n");
     StartConsole();
     RunInstaller();
 }
