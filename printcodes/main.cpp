@@ -1,0 +1,22 @@
+#include "frontend.h"
+#include "listing.h"
+#include "options.h"
+
+int main(int argc, char** argv)
+{
+    HandleStandardOptions(argc, argv, "glimprint",
+                          "Prints the print-code key file GLIM.KEY on the printer LPT1 as a listing.\n"
+                          "\n"
+                          "Files:\n"
+                          "  GLIM.KEY   the key file, in the current directory or along PATH\n"
+                          "  LPT1.PRN   the listing, unless LPT1 names another destination\n"
+                          "\n"
+                          "Environment:\n"
+                          "  PATH       directories searched for GLIM.KEY after the current one\n"
+                          "  LPT1       where the listing goes: a file or device path, or |command\n"
+                          "             to pipe it into a command (for example '|lp -o raw')\n"
+                          "  TERM       the terminal type; without a usable terminal the screen's\n"
+                          "             text is written to standard output at the end\n");
+    StartConsole();
+    PrintCodeFile();
+}

@@ -1,0 +1,127 @@
+// The report's exact bytes wherever standard output goes.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "piped_run.h"
+#include "work_dir.h"
+
+namespace {
+std::string Report(int mode, int columns)
+{
+    return "\r\nCurrent video mode: " + std::to_string(mode) + "\r\n\r\nScreen Width: " + std::to_string(columns) +
+           " columns\r\n\r\n";
+}
+
+// Waits for the child to end, at most timeout; empty when it did not.
+std::optional<ExitStatus> WaitWithin(pid_t pid, milliseconds timeout)
+{
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd p{pidfd, POLLIN, 0};
+    bool ended = pidfd >= 0 && poll(&p, 1, static_cast<int>(timeout.count())) == 1;
+    if (pidfd >= 0) close(pidfd);
+    if (!ended) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) return std::nullopt;
+    return ExitFromWaitStatus(status);
+}
+
+// vidmode with a terminal of the given size as standard input only, and
+// standard output and error going to files: the report names the terminal.
+struct TerminalRun {
+    std::optional<ExitStatus> status;
+    std::string out;
+};
+
+TerminalRun RunWithTerminalInput(int columns, std::vector<std::string> env, const char* stdoutPath = nullptr)
+{
+    WorkDir dir;
+    const std::string outPath = stdoutPath ? stdoutPath : (dir.path / "out.txt").string();
+    int master = -1, slave = -1;
+    winsize size{25, static_cast<unsigned short>(columns), 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
+    RunOptions options;
+    options.program = VIDMODE_PROGRAM;
+    options.env = std::move(env);
+    auto connect = [&] {
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("/dev/null", O_WRONLY);
+        // A session of its own: the terminal on standard input is the only one.
+        return setsid() >= 0 && out >= 0 && err >= 0 && dup2(slave, 0) == 0 && dup2(out, 1) == 1 &&
+               dup2(err, 2) == 2;
+    };
+    std::string error;
+    pid_t pid = SpawnChild(options, connect, error);
+    close(slave);
+    TerminalRun run;
+    if (pid > 0) run.status = WaitWithin(pid, waitLimit);
+    close(master);
+    if (!stdoutPath) run.out = ReadFile(outPath);
+    return run;
+}
+
+struct TerminalCase {
+    int columns;
+    const char* term;
+    int mode;
+};
+
+TEST(Vidmode, ReportsTheTerminalOnStandardInput)
+{
+    const TerminalCase cases[] = {
+        {80, "xterm-256color", 3}, {40, "xterm-256color", 1}, {132, "linux", 3},    {41, "screen", 3},
+        {80, "dumb", 7},           {40, "vt100", 7},          {80, "xterm-mono", 7}, {80, "", 7},
+    };
+    for (const TerminalCase& c : cases) {
+        TerminalRun run = RunWithTerminalInput(c.columns, {std::string("TERM=") + c.term});
+        ASSERT_TRUE(run.status) << c.term << " did not end";
+        EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status);
+        EXPECT_EQ(run.out, Report(c.mode, c.columns)) << c.term << " " << c.columns;
+    }
+    EXPECT_EQ(Report(3, 80).size(), 55u);
+}
+
+TEST(Vidmode, WithoutTerminalTheWidthComesFromColumns)
+{
+    struct Case {
+        std::vector<std::string> env;
+        int columns;
+    } cases[] = {{{}, 80}, {{"COLUMNS=132"}, 132}, {{"COLUMNS=abc"}, 80}, {{"COLUMNS=0"}, 80}, {{"COLUMNS=-5"}, 80},
+                 {{"COLUMNS=40", "TERM=dumb"}, 40}};
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.program = VIDMODE_PROGRAM;
+        options.env = c.env;
+        PipedRun run = RunPiped(options, "");
+        ASSERT_TRUE(run.status) << run.error;
+        EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status);
+        EXPECT_EQ(run.out, Report(3, c.columns)) << (c.env.empty() ? "" : c.env[0]);
+    }
+}
+
+TEST(Vidmode, FailedWritesStillEndWithZero)
+{
+    TerminalRun full = RunWithTerminalInput(80, {}, "/dev/full");
+    EXPECT_TRUE(ExitedWith(full.status, 0)) << DescribeExit(full.status);
+
+    // A reader that went away: no SIGPIPE death.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    RunOptions options;
+    options.program = VIDMODE_PROGRAM;
+    std::string error;
+    pid_t pid = SpawnChild(options, [&] { return dup2(ends[1], 1) == 1; }, error);
+    close(ends[1]);
+    ASSERT_GT(pid, 0) << error;
+    std::optional<ExitStatus> status = WaitWithin(pid, waitLimit);
+    EXPECT_TRUE(ExitedWith(status, 0)) << DescribeExit(status);
+}
+}  // namespace

@@ -1,0 +1,30 @@
+#include "options.h"
+#include "stdoutput.h"
+#include "system.h"
+
+int main(int argc, char** argv)
+{
+    HandleStandardOptions(argc, argv, "vidmode",
+                          "Reports the video mode and the screen width in columns of the terminal it\n"
+                          "runs in: mode 3 for colour, 1 for colour at 40 columns or less, 7 for a\n"
+                          "terminal without colours.\n"
+                          "\n"
+                          "Environment:\n"
+                          "  TERM       the terminal type; unset, empty, dumb or a type without\n"
+                          "             colours gives mode 7\n"
+                          "  COLUMNS    the width reported when no terminal is attached\n");
+    StandardOutput& out = StartStandardOutput();
+    NewLine(out);
+    int mode = 0, columns = 0;
+    GetVideoMode(mode, columns);
+    WriteText(out, "Current video mode: ");
+    WriteNumber(out, mode);
+    NewLine(out);
+    NewLine(out);
+    WriteText(out, "Screen Width: ");
+    WriteNumber(out, columns);
+    WriteText(out, " columns");
+    NewLine(out);
+    NewLine(out);
+    return 0;
+}
