@@ -4,7 +4,32 @@
 
 namespace {
 constexpr const char* SettingsName = "ORVINST.DAT";
-}
+
+// The one-byte fields, which the record holds unchanged.
+struct ByteField {
+    std::uint8_t ConfigRecord::*config;
+    std::uint8_t SettingsRecord::*stored;
+};
+constexpr ByteField ByteFields[] = {
+    {&ConfigRecord::videoMode, &SettingsRecord::videoMode},
+    {&ConfigRecord::menuBackground, &SettingsRecord::menuBackground},
+    {&ConfigRecord::editorBackground, &SettingsRecord::editorBackground},
+    {&ConfigRecord::normalTextColor, &SettingsRecord::normalTextColor},
+    {&ConfigRecord::blockTextColor, &SettingsRecord::blockTextColor},
+    {&ConfigRecord::menuBorder, &SettingsRecord::menuBorder},
+    {&ConfigRecord::editorBorder, &SettingsRecord::editorBorder},
+    {&ConfigRecord::menuColor, &SettingsRecord::menuColor},
+    {&ConfigRecord::timeBoxColor, &SettingsRecord::timeBoxColor},
+    {&ConfigRecord::menuFiles, &SettingsRecord::menuFiles},
+    {&ConfigRecord::menuDirectories, &SettingsRecord::menuDirectories},
+    {&ConfigRecord::mouseCheck, &SettingsRecord::mouseCheck},
+    {&ConfigRecord::snowCheck, &SettingsRecord::snowCheck},
+    {&ConfigRecord::monoDisplay, &SettingsRecord::monoDisplay},
+    {&ConfigRecord::keyRepeatRate, &SettingsRecord::keyRepeatRate},
+    {&ConfigRecord::keyRepeatDelay, &SettingsRecord::keyRepeatDelay},
+    {&ConfigRecord::autoDetectRows, &SettingsRecord::autoDetectRows},
+};
+}  // namespace
 
 void LoadSettings()
 {
@@ -18,51 +43,19 @@ void LoadSettings()
     if (LastResult() != 0) return;
 
     // Values are taken as stored; only the mask's length is bounded by its room.
-    config.videoMode = r.videoMode;
+    for (const ByteField& b : ByteFields) config.*b.config = r.*b.stored;
     Assign(config.directoryMask, Text(r.directoryMask));
-    config.menuBackground = r.menuBackground;
-    config.editorBackground = r.editorBackground;
-    config.normalTextColor = r.normalTextColor;
-    config.blockTextColor = r.blockTextColor;
-    config.menuBorder = r.menuBorder;
-    config.editorBorder = r.editorBorder;
-    config.menuColor = r.menuColor;
-    config.timeBoxColor = r.timeBoxColor;
-    config.menuFiles = r.menuFiles;
-    config.menuDirectories = r.menuDirectories;
-    config.mouseCheck = r.mouseCheck;
     config.mouseXSensitivity = r.mouseXSensitivity;
     config.mouseYSensitivity = r.mouseYSensitivity;
-    config.snowCheck = r.snowCheck;
-    config.monoDisplay = r.monoDisplay;
-    config.keyRepeatRate = r.keyRepeatRate;
-    config.keyRepeatDelay = r.keyRepeatDelay;
-    config.autoDetectRows = r.autoDetectRows;
 }
 
 void SaveSettings()
 {
     SettingsRecord r{};  // the mask's unused positions are zero
-    r.videoMode = config.videoMode;
+    for (const ByteField& b : ByteFields) r.*b.stored = config.*b.config;
     Assign(r.directoryMask, Text(config.directoryMask));
-    r.menuBackground = config.menuBackground;
-    r.editorBackground = config.editorBackground;
-    r.normalTextColor = config.normalTextColor;
-    r.blockTextColor = config.blockTextColor;
-    r.menuBorder = config.menuBorder;
-    r.editorBorder = config.editorBorder;
-    r.menuColor = config.menuColor;
-    r.timeBoxColor = config.timeBoxColor;
-    r.menuFiles = config.menuFiles;
-    r.menuDirectories = config.menuDirectories;
-    r.mouseCheck = config.mouseCheck;
     r.mouseXSensitivity = static_cast<std::uint8_t>(config.mouseXSensitivity);
     r.mouseYSensitivity = static_cast<std::uint8_t>(config.mouseYSensitivity);
-    r.snowCheck = config.snowCheck;
-    r.monoDisplay = config.monoDisplay;
-    r.keyRepeatRate = config.keyRepeatRate;
-    r.keyRepeatDelay = config.keyRepeatDelay;
-    r.autoDetectRows = config.autoDetectRows;
 
     RecordFile f;
     CreateRecordFile(f, SettingsName, sizeof(SettingsRecord));
