@@ -85,6 +85,17 @@ bool Take(volatile std::sig_atomic_t& flag)
     return true;
 }
 
+// The signal's own action, as if it had never been caught.
+void RaiseUncaught(int sig)
+{
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
 void DrainWake()
 {
     char buffer[64];
@@ -137,12 +148,7 @@ void DisarmEmergencyRestore() { emergency.armed = false; }
 
 void EndWithSignal(int sig)
 {
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    RaiseUncaught(sig);
     _exit(128 + sig);  // only when the signal could not end the process
 }
 
@@ -150,12 +156,7 @@ bool MayStop() { return mayStop; }
 
 void SuspendProcess()
 {
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
+    RaiseUncaught(SIGTSTP);
     // Continued (or never stopped: an orphaned process group does not stop).
     Catch(SIGTSTP, OnSignal, 0, false);
     suspendCame = 0;

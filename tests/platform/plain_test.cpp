@@ -61,18 +61,29 @@ TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
 
 TEST_F(PlainTest, KeysUntilTheEndOfInput)
 {
-    Start("ab\x1b[A\x1bY\r\xc3\xbc");
-    EXPECT_EXIT(
-        {
-            InChild();
-            for (;;) {
-                WriteNumber(NextKey());
-                WriteText(" ");
-            }
-        },
-        ::testing::ExitedWithCode(255), "");
-    EXPECT_EQ(FileText(outPath), "97 98 0 72 27 89 13 129\n");
-    EXPECT_EQ(FileText(errPath), "");
+    struct Case {
+        std::string_view bytes;
+        const char* screen;
+    } cases[] = {
+        {"ab\x1b[A\x1bY\r\xc3\xbc", "97 98 0 72 27 89 13 129\n"},
+        {"x\x03y", "120 ^C\n"},  // Ctrl-Break: the keys after it are never read
+    };
+    for (const Case& c : cases) {
+        Start(c.bytes);
+        EXPECT_EXIT(
+            {
+                InChild();
+                for (;;) {
+                    WriteNumber(NextKey());
+                    WriteText(" ");
+                }
+            },
+            ::testing::ExitedWithCode(255), "");
+        EXPECT_EQ(FileText(outPath), c.screen);
+        EXPECT_EQ(FileText(errPath), "");
+        close(input[0]);
+        input[0] = -1;
+    }
 }
 
 TEST_F(PlainTest, ErrorTextFollowsTheScreen)
@@ -88,18 +99,6 @@ TEST_F(PlainTest, ErrorTextFollowsTheScreen)
         ::testing::ExitedWithCode(101), "");
     EXPECT_EQ(FileText(outPath), "Printing GLIM.KEY\n");
     EXPECT_EQ(FileText(errPath), "Runtime error 101 at PrintListing.\r\n");
-}
-
-TEST_F(PlainTest, CtrlCInTheInputIsCtrlBreak)
-{
-    Start("x\x03y");
-    EXPECT_EXIT(
-        {
-            InChild();
-            for (;;) WriteNumber(NextKey());
-        },
-        ::testing::ExitedWithCode(255), "");
-    EXPECT_EQ(FileText(outPath), "120^C\n");
 }
 
 TEST_F(PlainTest, SignalsEndAtTheNextKeyRead)

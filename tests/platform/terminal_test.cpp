@@ -166,3 +166,27 @@ TEST(TerminalFrontEnd, CtrlZSuspendsAndTheResumeRedraws)
     EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
 }  // namespace
+
+namespace {
+TEST(TerminalSetup, EscDelayAndTerminalType)
+{
+    struct Case {
+        const char* escDelay;  // nullptr: unset
+        const char* term;
+        int delay;
+        bool styles;
+    } cases[] = {
+        {nullptr, "xterm-256color", 30, true}, {"100", "xterm", 100, true}, {"0", "xterm", 0, true},
+        {"abc", "xterm", 30, true}, {"", "xterm", 30, true}, {"-5", "xterm", 30, true},
+        {"99999", "xterm", 30000, true}, {nullptr, "linux", 30, false}, {nullptr, "linux-16color", 30, false},
+    };
+    for (const Case& c : cases) {
+        if (c.escDelay) setenv("ESCDELAY", c.escDelay, 1);
+        else unsetenv("ESCDELAY");
+        setenv("TERM", c.term, 1);
+        TerminalSetup setup = TerminalSetupFromEnvironment();
+        EXPECT_EQ(setup.escDelayMs, c.delay) << (c.escDelay ? c.escDelay : "unset");
+        EXPECT_EQ(setup.cursorStyles, c.styles) << c.term;
+    }
+}
+}  // namespace
