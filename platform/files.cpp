@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -79,6 +80,16 @@ long WriteAll(int fd, const void* buffer, long n)
     return TransferAll([&](long at, long count) { return write(fd, p + at, count); }, n);
 }
 
+// A record moves whole or fails: a short transfer is shortResult, as is a
+// system error without a code of its own.
+void CheckWholeRecord(const RecordFile& f, long moved, int shortResult)
+{
+    if (moved < 0)
+        Fail(shortResult);
+    else if (moved < f.recordSize)
+        SetResult(shortResult);
+}
+
 // Takes the next chunk of a text file; false at the end of the data.
 bool Refill(TextFile& f)
 {
@@ -109,21 +120,13 @@ void CreateRecordFile(RecordFile& f, std::string_view name, int size)
 void ReadRecord(RecordFile& f, void* buffer)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    long got = ReadAll(f.fd, buffer, f.recordSize);
-    if (got < 0)
-        Fail(ResultShortRead);
-    else if (got < f.recordSize)
-        SetResult(ResultShortRead);
+    CheckWholeRecord(f, ReadAll(f.fd, buffer, f.recordSize), ResultShortRead);
 }
 
 void WriteRecord(RecordFile& f, const void* buffer)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    long put = WriteAll(f.fd, buffer, f.recordSize);
-    if (put < 0)
-        Fail(ResultShortWrite);
-    else if (put < f.recordSize)
-        SetResult(ResultShortWrite);
+    CheckWholeRecord(f, WriteAll(f.fd, buffer, f.recordSize), ResultShortWrite);
 }
 
 int ReadBytes(RecordFile& f, void* buffer, int n)

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,14 +34,17 @@ std::optional<ExitStatus> WaitWithin(pid_t pid, milliseconds timeout)
     return ExitFromWaitStatus(status);
 }
 
-// vidmode with a terminal of the given size as standard input only, and
-// standard output and error going to files: the report names the terminal.
+// vidmode with a terminal of the given size as standard input, or only as
+// its controlling terminal, and standard output and error going to files.
 struct TerminalRun {
     std::optional<ExitStatus> status;
     std::string out;
 };
 
-TerminalRun RunWithTerminalInput(int columns, std::vector<std::string> env, const char* stdoutPath = nullptr)
+enum class TerminalAs { StandardInput, ControllingOnly };
+
+TerminalRun RunWithTerminal(int columns, std::vector<std::string> env, const char* stdoutPath = nullptr,
+                            TerminalAs as = TerminalAs::StandardInput)
 {
     WorkDir dir;
     const std::string outPath = stdoutPath ? stdoutPath : (dir.path / "out.txt").string();
@@ -52,10 +56,11 @@ TerminalRun RunWithTerminalInput(int columns, std::vector<std::string> env, cons
     options.env = std::move(env);
     auto connect = [&] {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open("/dev/null", O_WRONLY);
-        // A session of its own: the terminal on standard input is the only one.
-        return setsid() >= 0 && out >= 0 && err >= 0 && dup2(slave, 0) == 0 && dup2(out, 1) == 1 &&
-               dup2(err, 2) == 2;
+        int null = open("/dev/null", O_RDWR);
+        // A session of its own: this terminal is the only one it can find.
+        if (setsid() < 0 || out < 0 || null < 0 || dup2(out, 1) != 1 || dup2(null, 2) != 2) return false;
+        if (as == TerminalAs::StandardInput) return dup2(slave, 0) == 0;
+        return ioctl(slave, TIOCSCTTY, 0) == 0 && dup2(null, 0) == 0;
     };
     std::string error;
     pid_t pid = SpawnChild(options, connect, error);
@@ -80,11 +85,13 @@ TEST(Vidmode, ReportsTheTerminalOnStandardInput)
         {80, "dumb", 7},           {40, "vt100", 7},          {80, "xterm-mono", 7}, {80, "", 7},
     };
     for (const TerminalCase& c : cases) {
-        TerminalRun run = RunWithTerminalInput(c.columns, {std::string("TERM=") + c.term});
+        TerminalRun run = RunWithTerminal(c.columns, {std::string("TERM=") + c.term});
         ASSERT_TRUE(run.status) << c.term << " did not end";
         EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status);
         EXPECT_EQ(run.out, Report(c.mode, c.columns)) << c.term << " " << c.columns;
     }
+    TerminalRun controlling = RunWithTerminal(100, {"COLUMNS=20"}, nullptr, TerminalAs::ControllingOnly);
+    EXPECT_EQ(controlling.out, Report(3, 100)) << "the controlling terminal";
     EXPECT_EQ(Report(3, 80).size(), 55u);
 }
 
@@ -108,7 +115,7 @@ TEST(Vidmode, WithoutTerminalTheWidthComesFromColumns)
 
 TEST(Vidmode, FailedWritesStillEndWithZero)
 {
-    TerminalRun full = RunWithTerminalInput(80, {}, "/dev/full");
+    TerminalRun full = RunWithTerminal(80, {}, "/dev/full");
     EXPECT_TRUE(ExitedWith(full.status, 0)) << DescribeExit(full.status);
 
     // A reader that went away: no SIGPIPE death.
