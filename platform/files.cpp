@@ -25,15 +25,6 @@ bool ReadOnly(const std::string& path)
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
-int OpenDescriptor(const std::string& path, int flags)
-{
-    for (;;) {
-        int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EINTR) return fd;
-        AfterInterrupt();
-    }
-}
-
 void OpenRecord(RecordFile& f, std::string_view name, int size, int flags)
 {
     if (f.fd >= 0) CloseFile(f);
@@ -42,7 +33,7 @@ void OpenRecord(RecordFile& f, std::string_view name, int size, int flags)
         SetResult(ResultAccessDenied);
         return;
     }
-    f.fd = OpenDescriptor(path, flags);
+    f.fd = OpenDescriptor(path.c_str(), flags);
     if (f.fd < 0) SetResult(OpeningResult(path, errno, ResultAccessDenied));
     f.recordSize = size > 0 ? size : 1;
 }
@@ -166,7 +157,7 @@ void OpenTextFile(TextFile& f, std::string_view name)
     if (f.fd >= 0) CloseTextFile(f);
     f = TextFile{};
     std::string path = DiskName(name);
-    int fd = OpenDescriptor(path, O_RDONLY);
+    int fd = OpenDescriptor(path.c_str(), O_RDONLY);
     if (fd < 0) return SetResult(OpeningResult(path, errno, ResultAccessDenied));
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -31,15 +31,6 @@ void FailOpening(std::string_view path, int err)
     SetResult(OpeningResult(path, err, ResultOf(printerErrors, err, ResultWriteFault)));
 }
 
-int OpenForWriting(const std::string& path)
-{
-    for (;;) {
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EINTR) return fd;
-        AfterInterrupt();
-    }
-}
-
 // The command reads the stream on its standard input; it gets the default
 // signal handling back, SIGPIPE included.
 void StartCommand(const std::string& command)
@@ -129,7 +120,7 @@ void OpenPrinter()
     std::string target = EnvValue("LPT1");
     if (!target.empty() && target.front() == '|') return StartCommand(target.substr(1));
     std::string path = target.empty() ? DiskName("LPT1.PRN") : target;
-    printer.fd = OpenForWriting(path);
+    printer.fd = OpenDescriptor(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY);
     if (printer.fd < 0) FailOpening(path, errno);
 }
 

@@ -1,5 +1,6 @@
 #include "result.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -37,3 +38,12 @@ int OpeningResult(std::string_view path, int err, int fallback)
 }
 
 void AfterInterrupt() { CurrentFrontEnd().CheckInterrupts(); }
+
+int OpenDescriptor(const char* path, int flags)
+{
+    for (;;) {
+        int fd = open(path, flags | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EINTR) return fd;
+        AfterInterrupt();
+    }
+}

@@ -37,3 +37,7 @@ int OpeningResult(std::string_view path, int err, int fallback);
 // A system call interrupted by a signal: lets a Ctrl-Break or a terminating
 // signal take effect before the call is retried.
 void AfterInterrupt();
+
+// open(2), not inherited by other programs, retried after a signal; new
+// files get the permissions the umask allows.
+int OpenDescriptor(const char* path, int flags);
