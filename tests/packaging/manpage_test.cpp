@@ -24,6 +24,8 @@ const Page pages[] = {
     {"vidmode", {}},
 };
 
+void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+
 std::string PagePath(std::string_view name) {
     return std::string(ORV_MAN_DIR) + "/" + std::string(name) + ".1";
 }

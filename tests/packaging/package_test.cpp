@@ -34,8 +34,8 @@ TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
         EXPECT_EQ(help.out.rfind("Usage: " + std::string(program.name), 0), 0u) << help.out;
     }
     for (std::string_view sample : sampleNames) {
-        if (!fs::exists(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) continue;
         fs::path installed = prefix.path / "share/doc/orvtools/examples" / sample;
+        ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
         EXPECT_EQ(ReadFile(installed), ReadFile(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) << installed;
     }
     for (std::string_view name : pageNames) {
@@ -71,7 +71,6 @@ TEST(DebianPackage, InstallsAndRuns) {
         EXPECT_NE(listing.out.find("./usr/share/man/man1/" + std::string(name) + ".1\n"), std::string::npos)
             << listing.out;
     for (std::string_view sample : sampleNames) {
-        if (!fs::exists(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) continue;
         EXPECT_NE(listing.out.find("./usr/share/doc/orvtools/examples/" + std::string(sample) + "\n"),
                   std::string::npos) << listing.out;
     }
