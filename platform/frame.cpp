@@ -107,7 +107,9 @@ std::string RelativeMove(const Screen& model, const TerminalView& view, int x, i
 {
     std::string s;
     int dy = y - view.cursorY;
-    if (dy > 0 && dy <= 2) s.append(dy, '\n');  // never on the bottom row: y lies below
+    // LF only towards column 1, where it is right whether or not the
+    // terminal adds a CR; never on the bottom row, as y lies below.
+    if (dy > 0 && dy <= 2 && x == 1) s.append(dy, '\n');
     else if (dy > 0) AppendCsi(s, dy, 'B');
     else if (dy < 0) AppendCsi(s, -dy, 'A');
     int dx = x - view.cursorX;
