@@ -1,7 +1,5 @@
-#include <cstdlib>
-
 #include "codetable.h"
-#include "keyfile.h"
+#include "keyfiletest.h"
 #include "scratchdir.h"
 #include "system.h"
 #include "testfrontend.h"
@@ -80,23 +78,15 @@ TEST(CodeString, EmptyTableGivesThreeZeroBytes)
     for (int n : {1, 2, 15, 100}) EXPECT_EQ(Text(CodeString(n)), std::string(3, '\0')) << n;
 }
 
-class LoadCodeTableTest : public ScratchDir {
+class LoadCodeTableTest : public KeyFileTest {
 protected:
-    void SetUp() override
+    int Load(std::string_view keys = "")
     {
-        ScratchDir::SetUp();
-        path = std::getenv("PATH");
-        setenv("PATH", (dir / "nowhere").c_str(), 1);
+        return RunOnTestConsole(keys, [] {
+            LoadCodeTable();
+            EndProgram(0);
+        });
     }
-    void TearDown() override
-    {
-        setenv("PATH", path.c_str(), 1);
-        codeTable = CodeTable{};
-        ScratchDir::TearDown();
-    }
-    int Load(std::string_view keys = "") { return RunOnTestConsole(keys, [] { LoadCodeTable();
-        EndProgram(0); }); }
-    std::string path;
 };
 
 TEST_F(LoadCodeTableTest, ReadsEntryLinesInFileOrder)

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "codetable.h"
-#include "keyfile.h"
+#include "keyfiletest.h"
 #include "listing.h"
 #include "scratchdir.h"
 #include "screen.h"
@@ -40,24 +40,20 @@ std::string Stream(const std::string& body, CodeOf code)
            "\r\n\r\n" + body + code(12) + "\r\n";
 }
 
-class ListingTest : public ScratchDir {
+class ListingTest : public KeyFileTest {
 protected:
     void SetUp() override
     {
-        ScratchDir::SetUp();
-        path = std::getenv("PATH");
-        setenv("PATH", (dir / "nowhere").c_str(), 1);
+        KeyFileTest::SetUp();
         setenv("LPT1", (dir / "printer.out").c_str(), 1);
     }
     void TearDown() override
     {
-        setenv("PATH", path.c_str(), 1);
         unsetenv("LPT1");
-        ScratchDir::TearDown();
+        KeyFileTest::TearDown();
     }
     int Run(std::string_view keys = "") { return RunOnTestConsole(keys, PrintCodeFile); }
     std::string Printed() { return ReadFile(dir / "printer.out"); }
-    std::string path;
 };
 
 TEST_F(ListingTest, NumbersCodeLinesAndFramesTheOthers)
