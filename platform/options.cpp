@@ -27,7 +27,8 @@ void HandleStandardOptions(int argc, char** argv, std::string_view name, std::st
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
-            PrintAndExit(name, "Usage: " + std::string(name) + " [--help | --version]\n\n" + std::string(usageText));
+            PrintAndExit(name, "Usage: " + std::string(name) + " [--help | --version]\n\n" + std::string(usageText) +
+                                   "\nSee the manual page: man " + std::string(name) + "\n");
         }
         if (argument == "--version") {
             PrintAndExit(name, std::string(name) + " " ORV_VERSION "\n");

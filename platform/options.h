@@ -3,7 +3,8 @@
 #include <string_view>
 
 // When an argument is "--help" or "--version", prints the usage
-// ("Usage: name [--help | --version]" and usageText) or "name version" on
+// ("Usage: name [--help | --version]", usageText and where the manual page
+// is) or "name version" on
 // standard output and ends the program with exit code 0 (1 when standard
 // output cannot take the text). The first of the two in argv wins; every
 // other argument is ignored. Runs before the console starts, so it touches
