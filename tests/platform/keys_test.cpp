@@ -2,6 +2,7 @@
 // families (xterm in both cursor modes, VT220, the Linux console, rxvt).
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "keys.h"
@@ -150,6 +151,28 @@ TEST(KeyDecoder, PlainInputWaitsForBytesNotTime)
     FeedKeyBytes(d, "q", 0);
     EXPECT_EQ(TakeKey(d, 0).key.code, 27);
     EXPECT_EQ(TakeKey(d, 0).key.code, 'q');
+}
+
+TEST(KeyDecoder, AnyByteStreamGivesOnlyWholeKeys)
+{
+    std::mt19937 random(11);
+    const std::string likely = "\x1b[O;~0123456789ABCDHFPZ[\x03\x1a\xc3\xe2\x95\x80";
+    KeyDecoder d;
+    std::int64_t now = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string chunk;
+        for (int n = int(random() % 6); n > 0; --n)
+            chunk += random() % 2 ? likely[random() % likely.size()] : char(random());
+        now += random() % 40;
+        FeedKeyBytes(d, chunk, now);
+        for (TakenKey k = TakeKey(d, now); k.result != TakenKey::None; k = TakeKey(d, now)) {
+            // A key 0 would read as the start of an extended key.
+            if (k.result == TakenKey::Key && (k.key.kind == KeyInput::Key || k.key.kind == KeyInput::Extended)) {
+                ASSERT_NE(k.key.code, 0);
+            }
+        }
+        ASSERT_LT(d.pending.size(), 80u);
+    }
 }
 
 TEST(KeyDecoder, EndlessSequenceIsDroppedNotBuffered)
