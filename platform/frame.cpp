@@ -233,20 +233,20 @@ void InvalidateView(TerminalView& view, int columns, int rows)
     view.cursorStyle = -1;
 }
 
-void EncodeFrame(const Screen& model, TerminalView& view, std::string& out, bool placeCursor)
+void EncodeFrame(const Screen& model, TerminalView& view, std::string& out, bool lastFrame)
 {
     int width = std::clamp(view.columns, 1, ScreenColumns);
     int height = std::clamp(view.rows, 1, ScreenRows);
     bool visible = (model.cursorStart & HiddenCursorBit) == 0;
-    if (!visible && view.cursorVisible != 0) {
+    if (!visible && view.cursorVisible != 0 && !lastFrame) {
         out += "\x1b[?25l";
         view.cursorVisible = 0;
     }
     if (!view.valid) Redraw(model, view, width, height, out);
     for (int y = 1; y <= height; ++y) EncodeRow(model, view, y, width, out);
-    if (visible || placeCursor)
+    if (visible || lastFrame)
         MoveTo(model, view, std::clamp(model.cursorX, 1, width), std::clamp(model.cursorY, 1, height), out);
-    if (!visible) return;
+    if (!visible || lastFrame) return;
     int style = model.cursorStart <= 2 ? BlockStyle : UnderlineStyle;
     if (view.cursorStyles && style != view.cursorStyle) {
         out += "\x1b[";

@@ -25,9 +25,9 @@ struct TerminalView {
 void InvalidateView(TerminalView& view, int columns, int rows);
 
 // Appends to out what turns view into the model, and updates view.
-// placeCursor: put the terminal cursor on the model cursor even while it
-// is hidden (the last frame).
-void EncodeFrame(const Screen& model, TerminalView& view, std::string& out, bool placeCursor = false);
+// lastFrame: the terminal cursor goes to the model cursor even while that
+// is hidden, and its look is left to the restore that follows.
+void EncodeFrame(const Screen& model, TerminalView& view, std::string& out, bool lastFrame = false);
 
 // The SGR colours of a DOS attribute, complete ("\x1b[0;34;47m").
 std::string AttributeSgr(std::uint8_t attr);

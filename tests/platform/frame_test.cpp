@@ -223,6 +223,22 @@ TEST_F(FrameTest, CursorVisibilityAndShape)
     EXPECT_EQ(RestoreSequence(console).find(" q"), std::string::npos);
 }
 
+TEST_F(FrameTest, TheLastFramePutsEvenAHiddenCursorInPlace)
+{
+    model.cursorStart = 0x20;
+    model.cursorX = 10, model.cursorY = 5;
+    Frame();
+    model.cursorStart = 1;  // its look is the restore's business
+    std::string out = Frame(true);
+    EXPECT_EQ(out.find("\x1b[?25"), std::string::npos);
+    EXPECT_EQ(out.find(" q"), std::string::npos);
+    VTermPos p = terminal.Cursor();
+    EXPECT_EQ(p.row, 4);
+    EXPECT_EQ(p.col, 9);
+    terminal.Play(RestoreSequence(view));
+    EXPECT_TRUE(terminal.cursorVisible);
+}
+
 TEST_F(FrameTest, InvalidatedViewRedrawsEverything)
 {
     Put(model, 10, 10, "kept", 0x2E);
