@@ -17,6 +17,7 @@
 namespace {
 constexpr int DefaultEscDelayMs = 30;
 constexpr int MaxEscDelayMs = 30000;
+constexpr std::int64_t InputLookMs = 10;
 
 void SetModes(int fd, const termios& modes)
 {
@@ -193,7 +194,11 @@ void TerminalFrontEnd::CheckInterrupts()
     ActOnSignals();  // a redraw waits for the program to wait
     if (TakeInterrupt()) BreakProgram();
     // Ctrl-C typed ahead breaks at once, as Ctrl-Break does; the keys
-    // before it go with it.
+    // before it go with it. A look every few milliseconds is soon enough
+    // and keeps a stream of writes cheap.
+    std::int64_t now = MonotonicMs();
+    if (now - lastInputLook < InputLookMs) return;
+    lastInputLook = now;
     ReadAvailable();
     if (decoder.pending.find('\x03') != std::string::npos) {
         decoder.pending.clear();

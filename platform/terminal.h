@@ -3,6 +3,7 @@
 // keys read from it.
 #include <termios.h>
 
+#include <cstdint>
 #include <string>
 
 #include "frame.h"
@@ -48,4 +49,5 @@ private:
     std::string bell;          // goes out with the next frame
     bool sounding = false;
     std::string armedRestore;  // what a crash would send
+    std::int64_t lastInputLook = 0;  // when a console write last looked for Ctrl-C
 };

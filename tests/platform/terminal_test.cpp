@@ -69,10 +69,18 @@ struct Child {
         return true;
     }
     void Send(std::string_view bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    // The child's status once it ends (or stops, with WUNTRACED); -1 when
+    // it does neither within five seconds.
     int Wait(int options = 0)
     {
         int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, options), pid);
+        for (int waited = 0; waitpid(pid, &status, options | WNOHANG) == 0; waited += 10) {
+            if (waited >= 5000) {
+                ADD_FAILURE() << "the child goes on";
+                return -1;
+            }
+            usleep(10000);
+        }
         if (!WIFSTOPPED(status)) pid = -1;
         return status;
     }
@@ -134,6 +142,20 @@ TEST(TerminalFrontEnd, EveryWayOutRestoresTheModes)
             EXPECT_NE(child.output.find("^C"), std::string::npos) << c.name;
         }
     }
+}
+
+TEST(TerminalFrontEnd, CtrlCTypedAheadBreaksAtAConsoleWrite)
+{
+    Child child([] {
+        WriteText("busy");
+        Pause(0);  // shows it
+        for (;;) WriteText("x");
+    });
+    ASSERT_TRUE(child.WaitFor("busy"));
+    child.Send("ab\x03");
+    int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    EXPECT_TRUE(child.WaitFor("^C"));
 }
 
 TEST(TerminalFrontEnd, KeysAndALoneEsc)
