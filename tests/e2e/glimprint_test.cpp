@@ -13,16 +13,10 @@ namespace {
 class Glimprint : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::string(GLIMPRINT_PATH).empty()) GTEST_SKIP() << "glimprint is not built yet";
         CopyExample(dir, "GLIM.KEY");
     }
 
-    RunOptions Options() const {
-        RunOptions options;
-        options.program = GLIMPRINT_PATH;
-        options.cwd = dir.path;
-        return options;
-    }
+    RunOptions Options() const { return ProgramIn(GLIMPRINT_PATH, dir.path); }
 
     void ExpectListingWritten() const {
         std::string listing = ReadFile(dir.path / "LPT1.PRN");

@@ -9,10 +9,8 @@
 
 TEST(PtyHarness, SeesColoursCursorKeysSizeAndModes) {
     PtySession session;
-    RunOptions options;
-    options.program = PTY_PROBE_PATH;
     std::string error;
-    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(StartSession(session, ProgramIn(PTY_PROBE_PATH), error)) << error;
     ASSERT_TRUE(WaitUntil(session, [&] { return RowText(session, 1) == "ABC" && !session.cursor.visible; }))
         << ScreenText(session);
 
@@ -46,9 +44,7 @@ TEST(PtyHarness, SeesColoursCursorKeysSizeAndModes) {
 
 TEST(PtyHarness, ReportsAProgramThatCannotStart) {
     PtySession session;
-    RunOptions options;
-    options.program = "/nonexistent/program";
     std::string error;
-    EXPECT_FALSE(StartSession(session, options, error));
+    EXPECT_FALSE(StartSession(session, ProgramIn("/nonexistent/program"), error));
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 }

@@ -48,7 +48,6 @@ std::string Repeat(std::string_view piece, int times) {
 class Orvinst : public testing::Test {
 protected:
     void SetUp() override {
-        if (std::string(ORVINST_PATH).empty()) GTEST_SKIP() << "orvinst is not built yet";
         CopyExample(dir, "ORV.EXE");
         // A block unlike the defaults, so that a patch shows in every byte.
         std::string exe = ReadFile(ExePath());
@@ -64,12 +63,7 @@ protected:
     fs::path ExePath() const { return dir.path / "ORV.EXE"; }
     fs::path SettingsPath() const { return dir.path / "ORVINST.DAT"; }
 
-    RunOptions Options() const {
-        RunOptions options;
-        options.program = ORVINST_PATH;
-        options.cwd = dir.path;
-        return options;
-    }
+    RunOptions Options() const { return ProgramIn(ORVINST_PATH, dir.path); }
 
     void ExpectPatched() const {
         std::string exe = ReadFile(ExePath());

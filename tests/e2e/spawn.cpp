@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -57,6 +58,13 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options) {
 }
 
 }  // namespace
+
+RunOptions ProgramIn(std::string program, std::string cwd) {
+    RunOptions options;
+    options.program = std::move(program);
+    options.cwd = std::move(cwd);
+    return options;
+}
 
 pid_t SpawnChild(const RunOptions& options, const std::function<bool()>& connect,
                  std::string& error) {

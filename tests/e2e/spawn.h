@@ -18,6 +18,9 @@ struct RunOptions {
     std::vector<std::string> unset;  // names left out
 };
 
+// The program, started in the directory cwd (empty: this process's own).
+RunOptions ProgramIn(std::string program, std::string cwd = {});
+
 // Forks and runs the program. In the child, connect (which must not return
 // false unless it failed) sets up the standard file descriptors first.
 // Returns the child's pid, or -1 with the reason in error when it could not

@@ -16,10 +16,8 @@ struct TerminalCase {
 class Vidmode : public testing::TestWithParam<TerminalCase> {};
 
 TEST_P(Vidmode, ReportsTheTerminal) {
-    if (std::string(VIDMODE_PATH).empty()) GTEST_SKIP() << "vidmode is not built yet";
     const TerminalCase& c = GetParam();
-    RunOptions options;
-    options.program = VIDMODE_PATH;
+    RunOptions options = ProgramIn(VIDMODE_PATH);
     options.rows = c.rows;
     options.cols = c.cols;
     PtySession session;
