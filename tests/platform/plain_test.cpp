@@ -21,8 +21,9 @@ std::string FileText(const std::string& path)
 }
 
 struct PlainTest : ::testing::Test {
-    std::string outPath = ::testing::TempDir() + "plain_out.txt";
-    std::string errPath = ::testing::TempDir() + "plain_err.txt";
+    // One pair per process: ctest runs these tests side by side.
+    std::string outPath = ::testing::TempDir() + "plain_out." + std::to_string(getpid());
+    std::string errPath = ::testing::TempDir() + "plain_err." + std::to_string(getpid());
     int input[2] = {-1, -1};
 
     // Runs body on a plain front end whose keys are bytes.
