@@ -1,5 +1,7 @@
 #include "keys.h"
 
+#include <algorithm>
+
 #include "cp437.h"
 
 namespace {
@@ -134,6 +136,7 @@ Parameters ParseParameters(std::string_view text)
         if (c == ';') {
             if (++p.count > 2) p.valid = false;
         } else if (c >= '0' && c <= '9') {
+            if (!p.valid) continue;  // a third parameter has no room
             int& v = p.values[p.count - 1];
             if (v < 1000) v = v * 10 + (c - '0');
         } else {
@@ -165,12 +168,22 @@ KeyDecoding DecodeSequence(std::string_view bytes, bool csi, int extraModifiers,
         if (f >= 'A' && f <= 'E') return NamedKey(linuxFunctionKeys[f - 'A'], extraModifiers, i + 2);
         return Dropped(f >= 0x40 && f <= 0x7E ? i + 2 : i + 1);
     }
+    // Only the first MaxSequence bytes are looked at, so that the decision
+    // is the same however the bytes arrive; a longer sequence is cut there
+    // and its rest dropped as it comes.
+    const std::size_t limit = std::min(bytes.size(), MaxSequence);
     std::size_t paramEnd = i;
-    while (paramEnd < bytes.size() && bytes[paramEnd] >= 0x30 && bytes[paramEnd] <= 0x3F) ++paramEnd;
+    while (paramEnd < limit && bytes[paramEnd] >= 0x30 && bytes[paramEnd] <= 0x3F) ++paramEnd;
     std::size_t end = paramEnd;
-    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
-    if (end >= bytes.size())
-        return final || bytes.size() >= MaxSequence ? Dropped(bytes.size()) : Incomplete();
+    while (end < limit && bytes[end] >= 0x20 && bytes[end] <= 0x2F) ++end;
+    if (end >= limit) {
+        if (limit == MaxSequence) {
+            KeyDecoding overlong = Dropped(MaxSequence);
+            overlong.rest = end > paramEnd ? SequenceRest::Intermediates : SequenceRest::Parameters;
+            return overlong;
+        }
+        return final ? Dropped(bytes.size()) : Incomplete();
+    }
     char f = bytes[end];
     if (f < 0x40 || f > 0x7E) return Dropped(end);
     std::size_t length = end + 1;
@@ -237,6 +250,29 @@ KeyDecoding DecodeKey(std::string_view bytes, KeySource source, bool final)
     return DecodeUtf8(bytes, final);
 }
 
+namespace {
+// The rest of a sequence cut off for its length, as far as it has come:
+// parameter bytes, intermediate bytes, the final byte. A byte that cannot
+// belong to it ends it there, unread, as in a sequence of normal length.
+void SkipSequenceRest(KeyDecoder& decoder)
+{
+    const std::string& p = decoder.pending;
+    std::size_t i = 0;
+    if (decoder.skipping == SequenceRest::Parameters) {
+        while (i < p.size() && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
+        if (i < p.size()) decoder.skipping = SequenceRest::Intermediates;
+    }
+    if (decoder.skipping == SequenceRest::Intermediates) {
+        while (i < p.size() && p[i] >= 0x20 && p[i] <= 0x2F) ++i;
+        if (i < p.size()) {
+            decoder.skipping = SequenceRest::None;
+            if (p[i] >= 0x40 && p[i] <= 0x7E) ++i;
+        }
+    }
+    decoder.pending.erase(0, i);
+}
+}  // namespace
+
 void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t nowMs)
 {
     if (bytes.empty()) return;
@@ -251,12 +287,21 @@ TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs)
     bool timed = decoder.source == KeySource::Terminal && !decoder.inputEnded;
     for (;;) {
         bool final = decoder.inputEnded || (timed && nowMs - decoder.lastByteMs >= decoder.escDelayMs);
+        if (decoder.skipping != SequenceRest::None) {
+            SkipSequenceRest(decoder);
+            // A pause as long as the Esc delay ends the sequence too.
+            if (final) decoder.skipping = SequenceRest::None;
+            if (decoder.skipping != SequenceRest::None)
+                return {TakenKey::None, {}, timed ? decoder.lastByteMs + decoder.escDelayMs : -1};
+        }
         KeyDecoding d = DecodeKey(decoder.pending, decoder.source, final);
         decoder.pending.erase(0, d.length);
         switch (d.result) {
         case KeyDecoding::Key: return {TakenKey::Key, d.key, -1};
         case KeyDecoding::Suspend: return {TakenKey::Suspend, {}, -1};
-        case KeyDecoding::Dropped: continue;
+        case KeyDecoding::Dropped:
+            decoder.skipping = d.rest;
+            continue;
         case KeyDecoding::Incomplete: break;
         }
         if (decoder.pending.empty() && decoder.inputEnded) return {TakenKey::Key, {KeyInput::EndOfInput, 0}, -1};

@@ -13,10 +13,14 @@
 // or 'O' is a lone Esc there.
 enum class KeySource { Terminal, Plain };
 
+// Where a sequence too long to hold was cut off; its rest is still to come.
+enum class SequenceRest { None, Parameters, Intermediates };
+
 struct KeyDecoding {
     enum Result { Key, Suspend, Dropped, Incomplete } result = Incomplete;
     KeyInput key;            // for Key: a key, an extended key or Break
     std::size_t length = 0;  // bytes taken from the front of the input
+    SequenceRest rest = SequenceRest::None;  // for Dropped: a sequence cut off for its length
 };
 
 // The key at the front of bytes. final: no more bytes follow soon (the Esc
@@ -30,6 +34,7 @@ struct KeyDecoder {
     std::string pending;          // bytes not yet decoded
     std::int64_t lastByteMs = 0;  // when the last bytes came
     bool inputEnded = false;
+    SequenceRest skipping = SequenceRest::None;  // dropping the rest of a cut-off sequence
 };
 
 struct TakenKey {
