@@ -1,5 +1,7 @@
 #include "testfrontend.h"
 
+#include <utility>
+
 #include "screen.h"
 
 namespace {
@@ -13,10 +15,12 @@ public:
     std::size_t next = 0;
     TestConsoleLog log;
     bool sounding = false;
+    std::function<void()> keyReadHook;
 
     KeyInput ReadKey() override
     {
         ++log.presents;
+        if (keyReadHook) keyReadHook();
         if (next >= keys.size()) return {KeyInput::EndOfInput, 0};
         unsigned char c = static_cast<unsigned char>(keys[next++]);
         if (c == 3) return {KeyInput::Break, 0};
@@ -59,6 +63,8 @@ void StartTestConsole(std::string_view keys)
 }
 
 TestConsoleLog& TestLog() { return testFrontEnd.log; }
+
+void SetKeyReadHook(std::function<void()> hook) { testFrontEnd.keyReadHook = std::move(hook); }
 
 int RunOnTestConsole(std::string_view keys, const std::function<void()>& body)
 {

@@ -42,6 +42,10 @@ inline const std::string Break = "\x03";
 // Resets the console model and installs the test front end with the keys.
 void StartTestConsole(std::string_view keys);
 TestConsoleLog& TestLog();
+// Called before each key is handed out, with the model as the program left
+// it, for tests that check the screen at every wait; cleared by
+// StartTestConsole.
+void SetKeyReadHook(std::function<void()> hook);
 
 // Runs body (a program's main flow) on the test front end until it ends;
 // returns its exit code.
