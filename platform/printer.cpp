@@ -85,6 +85,9 @@ void Release()
 
 void Send(Printer& p)
 {
+    // A long listing into a file never waits, so a terminating signal or a
+    // Ctrl-Break takes effect here, between records.
+    AfterInterrupt();
     std::size_t done = 0;
     while (done < p.line.size()) {
         ssize_t k = write(p.fd, p.line.data() + done, p.line.size() - done);

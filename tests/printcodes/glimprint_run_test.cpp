@@ -1,6 +1,13 @@
 // The real glimprint without a terminal, with LPT1 sent to files, commands
 // and devices.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "keyfile.h"
 #include "piped_run.h"
@@ -80,5 +87,35 @@ TEST_F(GlimprintRun, MissingKeyFileIsANormalEnd)
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status);
     EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nCan''t find GLIM.KEY\n");
     EXPECT_EQ(Listing("LPT1.PRN"), "");
+}
+}  // namespace
+
+namespace {
+TEST_F(GlimprintRun, TerminatingSignalEndsALongListingIntoAFile)
+{
+    std::vector<std::string> lines(400000, std::string(70, 'x'));
+    WriteFile(dir.path / "GLIM.KEY", KeyFileText(lines));
+    RunOptions options = ProgramIn(GLIMPRINT_PROGRAM, dir.path);
+    std::string error;
+    pid_t pid = SpawnChild(options, [] {
+        int null = open("/dev/null", O_RDWR);
+        return null >= 0 && dup2(null, 0) == 0 && dup2(null, 1) == 1;
+    }, error);
+    ASSERT_GT(pid, 0) << error;
+    // Wait until the listing is under way, then ask the program to stop.
+    auto listed = [&] {
+        std::error_code ignored;
+        return std::filesystem::file_size(dir.path / "LPT1.PRN", ignored);
+    };
+    auto deadline = std::chrono::steady_clock::now() + waitLimit;
+    while (listed() == static_cast<std::uintmax_t>(-1) || listed() < 1000) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the listing did not start";
+        usleep(1000);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_LT(listed(), 400000u * 72) << "the whole file was listed before the signal took effect";
 }
 }  // namespace
