@@ -82,6 +82,7 @@ bool ReadAvailable(PtySession& session) {
         any = true;
         session.bytesRead += static_cast<std::size_t>(n);
         ++session.reads;
+        session.output.append(buffer.data(), static_cast<std::size_t>(n));
         vterm_input_write(session.vt, buffer.data(), static_cast<std::size_t>(n));
     }
 }

@@ -61,6 +61,7 @@ struct PtySession {
     std::optional<ExitStatus> exitStatus;
     std::size_t bytesRead = 0;
     int reads = 0;
+    std::string output;  // every byte the program wrote to the terminal, as it came
 
     PtySession() = default;
     PtySession(const PtySession&) = delete;
