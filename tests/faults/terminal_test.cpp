@@ -1,0 +1,154 @@
+// orvinst and glimprint with a terminal that changes size, is too small,
+// or has no more input to give.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "piped_run.h"
+#include "terminal.h"
+
+namespace {
+std::vector<std::string> Rows(const PtySession& session, int rows)
+{
+    std::vector<std::string> text;
+    for (int row = 1; row <= rows; ++row) text.push_back(RowText(session, row));
+    return text;
+}
+
+std::string Prefix(const std::string& row, int columns)
+{
+    // The rows hold box-drawing glyphs: cut after whole characters.
+    std::size_t at = 0;
+    for (int column = 0; column < columns && at < row.size(); ++column)
+        do ++at;
+        while (at < row.size() && (static_cast<unsigned char>(row[at]) & 0xC0) == 0x80);
+    std::string prefix = row.substr(0, at);
+    prefix.erase(prefix.find_last_not_of(' ') + 1);
+    return prefix;
+}
+
+class OrvinstTerminal : public testing::Test {
+protected:
+    void SetUp() override { WriteFile(dir.path / "ORV.EXE", SampleExecutable()); }
+
+    // Esc, then N: the program ends without writing a file. The question
+    // may lie outside a small terminal; its field shows the cursor.
+    void LeaveWithoutWriting()
+    {
+        SendKeys(session, "\x1b");
+        ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.visible; })) << ScreenText(session);
+        SendKeys(session, "n");
+        ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+        EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+        EXPECT_EQ(UnrestoredTerminal(session), "");
+    }
+
+    WorkDir dir;
+    PtySession session;
+};
+
+TEST_F(OrvinstTerminal, ResizedTo40x10AndBackShowsTheWholeMenuAgain)
+{
+    std::string why;
+    ASSERT_TRUE(StartAtMenu(session, OrvinstIn(dir), why)) << why;
+    const std::vector<std::string> whole = Rows(session, 25);
+
+    Resize(session, 10, 40);
+    std::vector<std::string> part;
+    for (int row = 0; row < 10; ++row) part.push_back(Prefix(whole[row], 40));
+    EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 10) == part; })) << ScreenText(session);
+
+    Resize(session, 25, 80);
+    EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 25) == whole; })) << ScreenText(session);
+    LeaveWithoutWriting();
+}
+
+TEST_F(OrvinstTerminal, A20x5TerminalShowsThePartThatFits)
+{
+    RunOptions options = OrvinstIn(dir);
+    options.rows = 5;
+    options.cols = 20;
+    std::string why;
+    ASSERT_TRUE(StartSession(session, options, why)) << why;
+    const std::vector<std::string> part = {std::string(17, ' ') + "╔══", std::string(17, ' ') + "║ »",
+                                           std::string(17, ' ') + "║ V", std::string(17, ' ') + "╚══", ""};
+    EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 5) == part; })) << ScreenText(session);
+    LeaveWithoutWriting();
+}
+
+// A GLIM.KEY that is found but cannot be opened: a socket. glimprint then
+// says so and waits for a key.
+void MakeUnopenableKeyFile(const WorkDir& dir)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = (dir.path / "GLIM.KEY").string();
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+const std::string retry = "Print-code Data File: GLIM.KEY not found... Retry";
+
+// Without a terminal: the end of standard input while a key is awaited
+// ends the program as Ctrl-Break does, and the screen still comes out.
+TEST(EndOfInput, FromAPipeEndsTheInstallerWith255AndWritesNothing)
+{
+    WorkDir dir;
+    WriteFile(dir.path / "ORV.EXE", SampleExecutable());
+    const DirectoryState before = StateOf(dir.path);
+    const PipedRun run = RunPiped(OrvinstIn(dir), "");
+    EXPECT_TRUE(ExitedWith(run.status, 255)) << DescribeExit(run.status);
+    EXPECT_NE(run.out.find("Press Esc when finished"), std::string::npos) << run.out;
+    EXPECT_EQ(StateOf(dir.path), before);
+}
+
+TEST(EndOfInput, FromAPipeEndsTheListerWaitingAfterItsMessageWith255)
+{
+    WorkDir dir;
+    MakeUnopenableKeyFile(dir);
+    const PipedRun run = RunPiped(GlimprintIn(dir), "");
+    EXPECT_TRUE(ExitedWith(run.status, 255)) << DescribeExit(run.status);
+    EXPECT_NE(run.out.find(retry), std::string::npos) << run.out;
+}
+
+// In a terminal the input ends when the terminal goes away: a hang-up.
+void ExpectHungUp(PtySession& session)
+{
+    close(session.master);
+    session.master = -1;
+    ASSERT_TRUE(WaitForExit(session));
+    const std::optional<ExitStatus>& status = session.exitStatus;
+    EXPECT_TRUE(ExitedWith(status, 255) || ExitedWith(status, 128 + SIGHUP) || (!status->exited && status->signal == SIGHUP))
+        << DescribeExit(status);
+}
+
+TEST_F(OrvinstTerminal, AHangUpAtTheMenuEndsItAndWritesNothing)
+{
+    std::string why;
+    ASSERT_TRUE(StartAtMenu(session, OrvinstIn(dir), why)) << why;
+    const DirectoryState before = StateOf(dir.path);
+    ExpectHungUp(session);
+    EXPECT_EQ(StateOf(dir.path), before);
+}
+
+TEST(EndOfInput, AHangUpEndsTheListerWaitingAfterItsMessage)
+{
+    WorkDir dir;
+    MakeUnopenableKeyFile(dir);
+    PtySession session;
+    std::string why;
+    ASSERT_TRUE(StartSession(session, GlimprintIn(dir), why)) << why;
+    ASSERT_TRUE(WaitForText(session, 22, retry)) << ScreenText(session);
+    ExpectHungUp(session);
+}
+}  // namespace
