@@ -101,4 +101,20 @@ TEST_F(OrvinstFileFaults, FullFileSystemStillPatchesAndLeavesNoHalfRecord)
     EXPECT_EQ(exe.substr(SampleBlockAt() + BlockSize), before.substr(SampleBlockAt() + BlockSize));
     EXPECT_TRUE(!fs::exists(Settings(full.path)) || fs::file_size(Settings(full.path)) == 0);
 }
+
+// Rewriting a settings file needs no more room than it had: it still holds
+// a whole record afterwards.
+TEST_F(OrvinstFileFaults, FullFileSystemKeepsAWholeSettingsRecord)
+{
+    SmallFileSystem full(dir.path / "full");
+    if (!full.mounted) GTEST_SKIP() << full.whyNot;
+    WriteFile(Exe(full.path), SampleExecutable());
+    WriteFile(Settings(full.path), MonoRecord());
+    full.Fill();
+    EXPECT_NE(Configure(full.path).out.find(updated), std::string::npos);
+    EXPECT_EQ(PatchedMode(full.path), 0) << "the file's MONO was loaded";
+    const std::string saved = ReadFile(Settings(full.path));
+    ASSERT_EQ(saved.size(), 32u);
+    EXPECT_EQ(saved.substr(0, 9), MonoRecord().substr(0, 9));
+}
 }  // namespace

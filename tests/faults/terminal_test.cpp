@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/socket.h>
@@ -19,6 +20,18 @@ std::vector<std::string> Rows(const PtySession& session, int rows)
     std::vector<std::string> text;
     for (int row = 1; row <= rows; ++row) text.push_back(RowText(session, row));
     return text;
+}
+
+// Every cell's colours and blinking, row by row.
+std::vector<std::tuple<int, int, bool>> Colours(const PtySession& session)
+{
+    std::vector<std::tuple<int, int, bool>> colours;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) {
+            const CellView cell = CellAt(session, row, col);
+            colours.emplace_back(cell.fg, cell.bg, cell.blink);
+        }
+    return colours;
 }
 
 std::string Prefix(const std::string& row, int columns)
@@ -58,6 +71,7 @@ TEST_F(OrvinstTerminal, ResizedTo40x10AndBackShowsTheWholeMenuAgain)
     std::string why;
     ASSERT_TRUE(StartAtMenu(session, OrvinstIn(dir), why)) << why;
     const std::vector<std::string> whole = Rows(session, 25);
+    const auto colours = Colours(session);
 
     Resize(session, 10, 40);
     std::vector<std::string> part;
@@ -65,7 +79,8 @@ TEST_F(OrvinstTerminal, ResizedTo40x10AndBackShowsTheWholeMenuAgain)
     EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 10) == part; })) << ScreenText(session);
 
     Resize(session, 25, 80);
-    EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 25) == whole; })) << ScreenText(session);
+    EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 25) == whole && Colours(session) == colours; }))
+        << ScreenText(session);
     LeaveWithoutWriting();
 }
 
