@@ -43,10 +43,7 @@ TEST(HostileBytes, AMaskShowsItsGlyphsAndSendsNoControl)
 
     SendKeys(session, "\r");
     ASSERT_TRUE(WaitForText(session, menuLastRow, "Press Esc when finished")) << ScreenText(session);
-    SendKeys(session, "\x1b");
-    ASSERT_TRUE(WaitForText(session, 8, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(session);
-    SendKeys(session, "n");
-    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    ASSERT_TRUE(LeaveWithoutWriting(session, why)) << why;
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
     EXPECT_EQ(ControlLeak(session.output, true), "");
     EXPECT_EQ(StateOf(dir.path), before);

@@ -110,10 +110,7 @@ TEST_P(StopInAField, GivesTheTerminalBackAndContinuesInTheField)
 
     SendKeys(session, "c\r");
     ASSERT_TRUE(WaitForText(session, menuLastRow, "Press Esc when finished")) << ScreenText(session);
-    SendKeys(session, "\x1b");
-    ASSERT_TRUE(WaitForText(session, 8, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(session);
-    SendKeys(session, "n");
-    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    ASSERT_TRUE(LeaveWithoutWriting(session, why)) << why;
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
     EXPECT_EQ(UnrestoredTerminal(session), "");
     EXPECT_EQ(StateOf(dir.path), before);

@@ -19,6 +19,19 @@ bool OpenMaskField(PtySession& session, std::string& why)
     return false;
 }
 
+bool LeaveWithoutWriting(PtySession& session, std::string& why)
+{
+    SendKeys(session, "\x1b");
+    if (!WaitUntil(session, [&] { return session.cursor.visible; })) {
+        why += "no question:\n" + ScreenText(session);
+        return false;
+    }
+    SendKeys(session, "n");
+    if (WaitForExit(session)) return true;
+    why += "no end:\n" + ScreenText(session);
+    return false;
+}
+
 std::string UnrestoredTerminal(const PtySession& session)
 {
     std::string wrong;

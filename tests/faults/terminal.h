@@ -17,6 +17,11 @@ bool StartAtMenu(PtySession& session, const RunOptions& options, std::string& wh
 // From the menu into the mask field of entry 2.
 bool OpenMaskField(PtySession& session, std::string& why);
 
+// From the menu: Esc, then N at the question, and the program ends; false
+// (with the reason added to why) when it does not. The question may lie
+// outside a small terminal; its field shows the cursor.
+bool LeaveWithoutWriting(PtySession& session, std::string& why);
+
 // What is not as the program found it: the terminal modes, a visible
 // cursor, the default colours. Empty when all is restored.
 std::string UnrestoredTerminal(const PtySession& session);

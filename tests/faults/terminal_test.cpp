@@ -50,14 +50,10 @@ class OrvinstTerminal : public testing::Test {
 protected:
     void SetUp() override { WriteFile(dir.path / "ORV.EXE", SampleExecutable()); }
 
-    // Esc, then N: the program ends without writing a file. The question
-    // may lie outside a small terminal; its field shows the cursor.
-    void LeaveWithoutWriting()
+    void LeaveAndExpectRestored()
     {
-        SendKeys(session, "\x1b");
-        ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.visible; })) << ScreenText(session);
-        SendKeys(session, "n");
-        ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+        std::string why;
+        ASSERT_TRUE(LeaveWithoutWriting(session, why)) << why;
         EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
         EXPECT_EQ(UnrestoredTerminal(session), "");
     }
@@ -81,7 +77,7 @@ TEST_F(OrvinstTerminal, ResizedTo40x10AndBackShowsTheWholeMenuAgain)
     Resize(session, 25, 80);
     EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 25) == whole && Colours(session) == colours; }))
         << ScreenText(session);
-    LeaveWithoutWriting();
+    LeaveAndExpectRestored();
 }
 
 TEST_F(OrvinstTerminal, A20x5TerminalShowsThePartThatFits)
@@ -94,7 +90,7 @@ TEST_F(OrvinstTerminal, A20x5TerminalShowsThePartThatFits)
     const std::vector<std::string> part = {std::string(17, ' ') + "╔══", std::string(17, ' ') + "║ »",
                                            std::string(17, ' ') + "║ V", std::string(17, ' ') + "╚══", ""};
     EXPECT_TRUE(WaitUntil(session, [&] { return Rows(session, 5) == part; })) << ScreenText(session);
-    LeaveWithoutWriting();
+    LeaveAndExpectRestored();
 }
 
 // A GLIM.KEY that is found but cannot be opened: a socket. glimprint then
