@@ -116,7 +116,7 @@ std::string RelativeMove(const Screen& model, const TerminalView& view, int x, i
     std::string h;
     if (dx == 0) {
     } else if (x == 1) {
-        h = "\r";
+        h.push_back('\r');
     } else if (dx < 0) {
         if (-dx <= 4) h.assign(-dx, '\b');
         else AppendCsi(h, -dx, 'D');

@@ -3,9 +3,9 @@
 // with the run-time error report and its code, and touches no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <regex>
 
 #include "faults.h"
 #include "piped_run.h"
@@ -43,8 +43,13 @@ protected:
         EXPECT_TRUE(ExitedWith(run.status, code)) << DescribeExit(run.status) << "\n" << run.err;
         char digits[4];
         std::snprintf(digits, sizeof digits, "%03d", code);
-        EXPECT_TRUE(std::regex_match(run.err, std::regex(std::string("Runtime error ") + digits + " at [A-Za-z]+\\.\r\n")))
-            << run.err;
+        // "Runtime error NNN at Operation." and its line end.
+        const std::string head = std::string("Runtime error ") + digits + " at ", tail = ".\r\n";
+        const bool shaped = run.err.size() > head.size() + tail.size() && run.err.starts_with(head) &&
+                            run.err.ends_with(tail) &&
+                            std::all_of(run.err.begin() + head.size(), run.err.end() - tail.size(),
+                                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        EXPECT_TRUE(shaped) << run.err;
     }
 
     WorkDir dir;
