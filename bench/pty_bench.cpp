@@ -63,6 +63,8 @@ const char* const End = "\x1b[F";
 const char* const Backspace = "\x7f";
 const char* const Del = "\x1b[3~";
 const char* const Ins = "\x1b[2~";
+const char* const Up = "\x1b[A";
+const char* const Esc = "\x1b";
 
 // The same field keys for every program with an input field.
 std::vector<Step> FieldSteps()
@@ -72,6 +74,20 @@ std::vector<Step> FieldSteps()
             {"home2", Home, ""}, {"del", Del, ""}, {"ins", Ins, ""}};
 }
 
+// The program's path along PATH; empty when it is not installed.
+std::string FindInPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        std::size_t end = std::min(dirs.find(':', at), dirs.size());
+        std::string candidate = dirs.substr(at, end - at) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        at = end + 1;
+    }
+    return {};
+}
+
 std::vector<Program> Programs(const std::string& orvinst, const std::string& ready)
 {
     std::vector<Step> installer = {{"start", "", "Press Esc when finished"}, {"menu2", "2", "Set Directory Mask"}};
@@ -79,30 +95,22 @@ std::vector<Program> Programs(const std::string& orvinst, const std::string& rea
     for (const Step& s : std::vector<Step>{{"enter", "\r", "VideoMode"},
                                            {"menu4", "4", "Main Screen Menu Items"},
                                            {"center", "\r", "Main Screen Menu Items"},
-                                           {"cup", "\x1b[A", ""},
-                                           {"cesc", "\x1b", "VideoMode"},
-                                           {"esc", "\x1b", "Configure ORV.EXE?"}})
+                                           {"cup", Up, ""},
+                                           {"cesc", Esc, "VideoMode"},
+                                           {"esc", Esc, "Configure ORV.EXE?"}})
         installer.push_back(s);
     std::vector<Program> programs = {
         {"orvinst", {orvinst}, {}, installer, "n"},
         {"orvinst", {orvinst}, {"ESCDELAY=10"},
-         {{"", "", "Press Esc when finished"}, {"esc10", "\x1b", "Configure ORV.EXE?"}}, "n"},
+         {{"", "", "Press Esc when finished"}, {"esc10", Esc, "Configure ORV.EXE?"}}, "n"},
         {"trivial C", {ready}, {}, {{"start", "", "ready"}}, "\n"},
     };
     for (const char* peer : {"whiptail", "dialog"}) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        for (std::size_t at = 0; at <= dirs.size();) {
-            std::size_t end = std::min(dirs.find(':', at), dirs.size());
-            std::string candidate = dirs.substr(at, end - at) + "/" + peer;
-            if (access(candidate.c_str(), X_OK) == 0) {
-                std::vector<Step> steps = {{"start", "", ""}};
-                for (const Step& s : FieldSteps()) steps.push_back(s);
-                programs.push_back({peer, {candidate, "--inputbox", "Current mask:", "8", "40", "*.*"}, {}, steps, "\r"});
-                break;
-            }
-            at = end + 1;
-        }
+        std::string path = FindInPath(peer);
+        if (path.empty()) continue;
+        std::vector<Step> steps = {{"start", "", ""}};
+        for (const Step& s : FieldSteps()) steps.push_back(s);
+        programs.push_back({peer, {path, "--inputbox", "Current mask:", "8", "40", "*.*"}, {}, steps, "\r"});
     }
     return programs;
 }
@@ -147,6 +155,7 @@ Figures MedianOf(const std::vector<Response>& runs)
 
 struct Options {
     int runs = 11;
+    int starts = 4;  // start-ups alone per run, for steadier start-up figures
     ReadTiming timing;
     bool verbose = false;
 };
@@ -161,13 +170,15 @@ Options ParseOptions(int argc, char** argv)
             return a.compare(0, n, name) == 0 ? a.c_str() + n : nullptr;
         };
         if (const char* v = value("--runs=")) o.runs = std::max(1, std::atoi(v));
+        else if (const char* v = value("--starts=")) o.starts = std::max(0, std::atoi(v));
         else if (const char* v = value("--gap-us=")) o.timing.gap = std::chrono::microseconds(std::atoi(v));
         else if (const char* v = value("--quiet-ms=")) o.timing.quiet = std::chrono::milliseconds(std::atoi(v));
         else if (a == "--verbose") o.verbose = true;
         else {
             std::fprintf(stderr,
-                         "usage: %s [--runs=N] [--gap-us=US] [--quiet-ms=MS] [--verbose]\n"
+                         "usage: %s [--runs=N] [--starts=N] [--gap-us=US] [--quiet-ms=MS] [--verbose]\n"
                          "  runs: interleaved runs of every program after one warm-up (11)\n"
+                         "  starts: start-ups alone of every program in each run besides (4)\n"
                          "  gap: waited after a read for more of the same write burst (0 us)\n"
                          "  quiet: this long without output ends a response (100 ms)\n",
                          argv[0]);
@@ -179,14 +190,16 @@ Options ParseOptions(int argc, char** argv)
 
 using Results = std::map<std::string, std::map<std::string, std::vector<Response>>>;  // column, row
 
-void RunOnce(const Program& p, const Options& o, bool counted, Results& results, std::vector<std::string>& faults)
+// One session of the program; startOnly: its first frame, then SIGTERM.
+void RunOnce(const Program& p, const Options& o, bool counted, bool startOnly, Results& results,
+             std::vector<std::string>& faults)
 {
     PtyRun run;
     if (!StartInPty(run, p.argv, Environment(p))) {
         faults.push_back(p.column + ": cannot start in a pseudo-terminal");
         return;
     }
-    for (const Step& s : p.steps) {
+    for (const Step& s : startOnly ? std::vector<Step>(p.steps.begin(), p.steps.begin() + 1) : p.steps) {
         ReadTiming timing = o.timing;
         if (s.keys.empty()) timing.firstByte = std::chrono::seconds(3);
         else timing.firstByte = std::chrono::milliseconds(500);
@@ -200,6 +213,7 @@ void RunOnce(const Program& p, const Options& o, bool counted, Results& results,
         }
         if (counted && !s.row.empty()) results[p.column][s.row].push_back(r);
     }
+    if (startOnly) return Stop(run);
     Finish(run, p.lastKeys);
     if (run.exitCode != 0) faults.push_back(p.column + ": ended with " + std::to_string(run.exitCode));
 }
@@ -229,8 +243,9 @@ void Report(const Results& results, const std::vector<std::string>& columns, con
         auto r = c->second.find(row);
         return r == c->second.end() ? Figures{} : MedianOf(r->second);
     };
-    std::printf("\nMedians of %d runs in an 80x25 pseudo-terminal, TERM=xterm-256color, %ld cores.\n", o.runs,
-                sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("\nMedians of %d runs (of %d for the first frame) in an 80x25 pseudo-terminal, TERM=xterm-256color, "
+                "%ld cores.\n",
+                o.runs, o.runs * (1 + o.starts), sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("Per program: bytes, write bursts, ms from the key (or the start) to the last byte.\n\n");
     std::printf("%-40s", "");
     for (const std::string& c : columns) std::printf(" | %-18s", c.c_str());
@@ -275,14 +290,15 @@ void Report(const Results& results, const std::vector<std::string>& columns, con
     auto target = [](bool met, const std::string& what) { std::printf("  [%s] %s\n", met ? "met" : "MISSED", what.c_str()); };
     auto num = [](double v) {
         char text[32];
-        std::snprintf(text, sizeof text, "%g", v);
+        std::snprintf(text, sizeof text, "%.4g", v);
         return std::string(text);
     };
     Figures start = figures("orvinst", "start");
     target(start.bytes <= 1000, "first frame " + num(start.bytes) + " bytes, at most 1000");
     target(start.bursts == 1, "first frame in " + num(start.bursts) + " write, one");
     target(start.ms >= 0 && baseline.ms > 0 && start.ms <= 1.3 * baseline.ms,
-           "ready in " + Ratio(start.ms, baseline.ms) + "x the trivial C program's start-up, at most 1.3x");
+           "ready in " + num(start.ms) + " ms, " + Ratio(start.ms, baseline.ms) + "x the trivial C program's " +
+               num(baseline.ms) + " ms, at most 1.3x");
     struct Limit {
         const char* row;
         double bytes;
@@ -320,9 +336,13 @@ int main(int argc, char** argv)
             columns.push_back(column);
     Results results;
     std::vector<std::string> faults;
-    for (int round = 0; round <= o.runs; ++round)  // round 0 warms the caches up
+    for (int round = 0; round <= o.runs; ++round) {  // round 0 warms the caches up
         for (std::size_t i = 0; i < programs.size(); ++i)
-            RunOnce(programs[(i + round) % programs.size()], o, round > 0, results, faults);
+            RunOnce(programs[(i + round) % programs.size()], o, round > 0, false, results, faults);
+        for (int k = 0; k < o.starts; ++k)
+            for (const Program& p : programs)
+                if (p.steps.front().row == "start") RunOnce(p, o, round > 0, true, results, faults);
+    }
     Report(results, columns, o);
     if (!faults.empty()) {
         std::sort(faults.begin(), faults.end());

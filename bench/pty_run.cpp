@@ -131,3 +131,9 @@ void Finish(PtyRun& run, std::string_view lastKeys)
     if (run.master >= 0) close(run.master);
     run.master = -1;
 }
+
+void Stop(PtyRun& run)
+{
+    if (run.pid > 0) kill(run.pid, SIGTERM);
+    Finish(run, {});
+}

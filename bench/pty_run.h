@@ -48,3 +48,5 @@ Response SendKeys(PtyRun& run, std::string_view bytes, const ReadTiming& timing)
 // Types the last keys, reads until the program has ended (killing it after
 // a few seconds) and reaps it.
 void Finish(PtyRun& run, std::string_view lastKeys);
+// Ends the program with SIGTERM, as Finish does.
+void Stop(PtyRun& run);
