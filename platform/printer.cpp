@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "names.h"
+#include "output.h"
 #include "result.h"
 #include "system.h"
 
@@ -31,8 +32,36 @@ void FailOpening(std::string_view path, int err)
     SetResult(OpeningResult(path, err, ResultOf(printerErrors, err, ResultWriteFault)));
 }
 
+// An unnamed file for what the command writes; -1 when none can be made,
+// and the command then writes where we do.
+int CommandOutputFile()
+{
+    const char* dir = std::getenv("TMPDIR");
+    if (dir == nullptr || *dir == '\0') dir = "/tmp";
+    int fd = open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    std::string name = std::string(dir) + "/glimprint-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(name.c_str());
+    return fd;
+}
+
+// Shows what the command wrote, once the screen is final.
+void ShowCommandOutput()
+{
+    if (printer.commandOutput < 0) return;
+    char chunk[65536];
+    ssize_t n;
+    lseek(printer.commandOutput, 0, SEEK_SET);
+    while ((n = read(printer.commandOutput, chunk, sizeof chunk)) > 0)
+        if (!WriteAll(1, std::string_view(chunk, static_cast<std::size_t>(n)))) break;
+    close(printer.commandOutput);
+    printer.commandOutput = -1;
+}
+
 // The command reads the stream on its standard input; it gets the default
-// signal handling back, SIGPIPE included.
+// signal handling back, SIGPIPE included. Its output is kept until we end:
+// written at once, our next frame would paint over it.
 void StartCommand(const std::string& command)
 {
     int ends[2];
@@ -40,6 +69,11 @@ void StartCommand(const std::string& command)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    printer.commandOutput = CommandOutputFile();
+    if (printer.commandOutput >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, printer.commandOutput, 1);
+        posix_spawn_file_actions_adddup2(&actions, printer.commandOutput, 2);
+    }
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t signals;
@@ -81,6 +115,7 @@ void Release()
     printer.fd = -1;
     if (printer.command > 0) WaitForCommand(false);
     printer.line.clear();
+    ShowCommandOutput();
 }
 
 void Send(Printer& p)

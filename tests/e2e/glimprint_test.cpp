@@ -53,4 +53,24 @@ TEST_F(Glimprint, FromAScriptWritesTheConsoleLinesToStandardOutput) {
     ExpectListingWritten();
 }
 
+// A printer command's own output shows below the console lines, in a
+// terminal as from a script: the screen never paints over it.
+TEST_F(Glimprint, APrinterCommandShowsItsOutputBelowTheConsoleLines) {
+    RunOptions options = Options();
+    options.env = {"LPT1=|od -c | sed -n 1p"};
+    PtySession session;
+    std::string error;
+    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    EXPECT_EQ(RowText(session, 3), "Printing ...") << ScreenText(session);
+    EXPECT_EQ(RowText(session, 4).substr(0, 23), "0000000 033   @  \\r  \\n") << ScreenText(session);
+
+    PipedRun run = RunPiped(options, "");
+    ASSERT_TRUE(run.status) << run.error;
+    EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << "\n" << run.err;
+    EXPECT_EQ(run.out.substr(0, 64), "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n0000000 033   @  \\r  \\n")
+        << run.out;
+}
+
 }  // namespace
