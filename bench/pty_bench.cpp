@@ -258,28 +258,31 @@ void Report(const Results& results, const std::vector<std::string>& columns, con
         std::printf("\n");
     }
 
-    std::printf("\nRatios, orvinst / peer (below 1: orvinst spends less):\n\n%-40s", "");
     std::vector<std::string> peers;
     for (const std::string& c : columns)
         if (c == "whiptail" || c == "dialog") peers.push_back(c);
-    for (const std::string& p : peers) std::printf(" | %-17s", p.c_str());
-    std::printf("\n%-40s", "");
-    for (std::size_t i = 0; i < peers.size(); ++i) std::printf(" | %-8s %-8s", "bytes", "ms");
-    std::printf("\n");
-    if (!peers.empty())
-        for (const Row& row : rows) {
-            Figures ours = figures("orvinst", row.id);
-            bool any = false;
-            for (const std::string& p : peers) any = any || figures(p, row.id).present;
-            if (!ours.present || !any) continue;
-            std::printf("%-40s", row.label.c_str());
-            for (const std::string& p : peers) {
-                Figures theirs = figures(p, row.id);
-                std::printf(" | %-8s %-8s", theirs.present ? Ratio(ours.bytes, theirs.bytes).c_str() : "",
-                            theirs.present ? Ratio(ours.ms, theirs.ms).c_str() : "");
-            }
-            std::printf("\n");
+    if (peers.empty()) {
+        std::printf("\nNo ratios: neither whiptail nor dialog is installed.\n");
+    } else {
+        std::printf("\nRatios, orvinst / peer (below 1: orvinst spends less):\n\n%-40s", "");
+        for (const std::string& p : peers) std::printf(" | %-17s", p.c_str());
+        std::printf("\n%-40s", "");
+        for (std::size_t i = 0; i < peers.size(); ++i) std::printf(" | %-8s %-8s", "bytes", "ms");
+        std::printf("\n");
+    }
+    for (const Row& row : rows) {
+        Figures ours = figures("orvinst", row.id);
+        bool any = false;
+        for (const std::string& p : peers) any = any || figures(p, row.id).present;
+        if (!ours.present || !any) continue;
+        std::printf("%-40s", row.label.c_str());
+        for (const std::string& p : peers) {
+            Figures theirs = figures(p, row.id);
+            std::printf(" | %-8s %-8s", theirs.present ? Ratio(ours.bytes, theirs.bytes).c_str() : "",
+                        theirs.present ? Ratio(ours.ms, theirs.ms).c_str() : "");
         }
+        std::printf("\n");
+    }
 
     Figures baseline = figures("trivial C", "start");
     std::printf("\nStart-up against the trivial C program (%.2f ms):", baseline.ms);
