@@ -343,8 +343,10 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < programs.size(); ++i)
             RunOnce(programs[(i + round) % programs.size()], o, round > 0, false, results, faults);
         for (int k = 0; k < o.starts; ++k)
-            for (const Program& p : programs)
+            for (std::size_t i = 0; i < programs.size(); ++i) {
+                const Program& p = programs[(i + k + round) % programs.size()];
                 if (p.steps.front().row == "start") RunOnce(p, o, round > 0, true, results, faults);
+            }
     }
     Report(results, columns, o);
     if (!faults.empty()) {
