@@ -115,6 +115,7 @@ void Release()
     printer.fd = -1;
     if (printer.command > 0) WaitForCommand(false);
     printer.line.clear();
+    printer.handedOn = false;
     ShowCommandOutput();
 }
 
@@ -128,6 +129,7 @@ void Send(Printer& p)
         ssize_t k = write(p.fd, p.line.data() + done, p.line.size() - done);
         if (k > 0) {
             done += static_cast<std::size_t>(k);
+            p.handedOn = true;
         } else if (k < 0 && errno == EINTR) {
             AfterInterrupt();
         } else {
@@ -182,5 +184,6 @@ void ClosePrinter()
     if (!printer.line.empty()) Send(printer);
     close(printer.fd);
     printer.fd = -1;
-    if (printer.command > 0 && WaitForCommand(true) != 0) SetResult(ResultWriteFault);
+    // A command given nothing to print has had nothing to fail at.
+    if (printer.command > 0 && WaitForCommand(true) != 0 && printer.handedOn) SetResult(ResultWriteFault);
 }

@@ -16,6 +16,7 @@ struct Printer {
     int command = -1;     // process id of the printer command
     int commandOutput = -1;  // what the command writes, shown when we end
     std::string line;     // the line being written
+    bool handedOn = false;   // some bytes went to the destination
 };
 
 Printer& Lpt1();
@@ -28,7 +29,8 @@ void WriteNumber(Printer& p, long n, int w = 0);
 // CR LF, then the line goes to the destination.
 void NewLine(Printer& p);
 // Hands on what is left, closes the destination and waits for a printer
-// command; a command that did not end successfully is fault 160. What the
+// command; a command that was handed bytes and did not end successfully is
+// fault 160. What the
 // command wrote to its standard output and error is shown when the program
 // has ended, below its last screen, where the screen cannot cover it.
 void ClosePrinter();

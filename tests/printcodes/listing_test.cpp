@@ -121,6 +121,11 @@ TEST_F(ListingTest, MissingKeyFilePrintsNothing)
     EXPECT_EQ(CursorRow(), 4);
     EXPECT_TRUE(fs::exists(dir / "printer.out"));
     EXPECT_EQ(Printed(), "");
+
+    // A printer command that was handed nothing has nothing to fail at.
+    setenv("LPT1", "|exit 1", 1);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(TestLog().errorText, "");
 }
 
 // Found through a link that leads elsewhere: the full path ("link/.." taken
