@@ -166,6 +166,16 @@ TEST_F(ListingTest, FailedOpeningsReportAndPrintNothing)
     EXPECT_EQ(Printed(), "");
 }
 
+// The memory of a process reads as an I/O error at offset 0.
+TEST_F(ListingTest, ReadFailureWhileLoadingEndsBeforeAnyConsoleLine)
+{
+    fs::create_symlink("/proc/self/mem", "GLIM.KEY");
+    EXPECT_EQ(Run(), 100);
+    EXPECT_EQ(TestLog().errorText, "Runtime error 100 at LoadCodeTable.\r\n");
+    EXPECT_EQ(ScreenRowTrimmed(1), "");
+    EXPECT_EQ(Printed(), "");
+}
+
 TEST_F(ListingTest, NoKeyAfterTheMessageEndsWithBreakCode)
 {
     fs::create_directories("real/inner");
