@@ -34,14 +34,15 @@ std::optional<ExitStatus> WaitWithin(pid_t pid, milliseconds timeout)
     return ExitFromWaitStatus(status);
 }
 
-// vidmode with a terminal of the given size as standard input, or only as
-// its controlling terminal, and standard output and error going to files.
+// vidmode with a terminal of the given size as standard input, as standard
+// error or only as its controlling terminal, and the other standard
+// descriptors going to files.
 struct TerminalRun {
     std::optional<ExitStatus> status;
     std::string out;
 };
 
-enum class TerminalAs { StandardInput, ControllingOnly };
+enum class TerminalAs { StandardInput, StandardError, ControllingOnly };
 
 TerminalRun RunWithTerminal(int columns, std::vector<std::string> env, const char* stdoutPath = nullptr,
                             TerminalAs as = TerminalAs::StandardInput)
@@ -58,9 +59,10 @@ TerminalRun RunWithTerminal(int columns, std::vector<std::string> env, const cha
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int null = open("/dev/null", O_RDWR);
         // A session of its own: this terminal is the only one it can find.
-        if (setsid() < 0 || out < 0 || null < 0 || dup2(out, 1) != 1 || dup2(null, 2) != 2) return false;
-        if (as == TerminalAs::StandardInput) return dup2(slave, 0) == 0;
-        return ioctl(slave, TIOCSCTTY, 0) == 0 && dup2(null, 0) == 0;
+        if (setsid() < 0 || out < 0 || null < 0 || dup2(out, 1) != 1) return false;
+        if (as == TerminalAs::StandardInput) return dup2(null, 2) == 2 && dup2(slave, 0) == 0;
+        if (as == TerminalAs::StandardError) return dup2(slave, 2) == 2 && dup2(null, 0) == 0;
+        return ioctl(slave, TIOCSCTTY, 0) == 0 && dup2(null, 2) == 2 && dup2(null, 0) == 0;
     };
     std::string error;
     pid_t pid = SpawnChild(options, connect, error);
@@ -92,6 +94,8 @@ TEST(Vidmode, ReportsTheTerminalOnStandardInput)
     }
     TerminalRun controlling = RunWithTerminal(100, {"COLUMNS=20"}, nullptr, TerminalAs::ControllingOnly);
     EXPECT_EQ(controlling.out, Report(3, 100)) << "the controlling terminal";
+    TerminalRun onError = RunWithTerminal(40, {"COLUMNS=20"}, nullptr, TerminalAs::StandardError);
+    EXPECT_EQ(onError.out, Report(1, 40)) << "standard error";
     EXPECT_EQ(Report(3, 80).size(), 55u);
 }
 
