@@ -158,6 +158,29 @@ TEST_F(InstallerRun, ColourScreenMovesTheMenuDown)
     ExpectMenuAt(9);
 }
 
+TEST_F(InstallerRun, EachMenuPassRestoresTheShapeItFound)
+{
+    // The mode-name field of entry 1 waits with the shape that the menu pass
+    // before it found: the start-up lines 6..7, or what the colour screen or
+    // the Ins key left behind.
+    const struct {
+        std::string keys;
+        int start, end;
+    } cases[] = {
+        {"1", 6, 7},
+        {"4" + Esc + "1", 6, 6},
+        {"2" + Ins + Ins + Enter + "1", 6, 6},
+        {"4" + Esc + "2" + Ins + Enter + "1", 6, 7},
+        {"4" + Esc + "9" + "1", 6, 6},
+    };
+    for (const auto& c : cases) {
+        TempDirectory inner;
+        EXPECT_EQ(Run(c.keys), 255) << c.keys;
+        EXPECT_EQ(TheScreen().cursorStart, c.start) << c.keys;
+        EXPECT_EQ(TheScreen().cursorEnd, c.end) << c.keys;
+    }
+}
+
 TEST_F(InstallerRun, PatchFailuresStillSaveTheSettings)
 {
     const Bytes empty, plain = Filler(70000), huge = Join({Filler(10), Marker, Filler(250000, 2)});
