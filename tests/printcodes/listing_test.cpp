@@ -204,12 +204,15 @@ TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
     }
 }
 
-TEST_F(ListingTest, UnsetLpt1PrintsIntoLpt1Prn)
+TEST_F(ListingTest, UnsetOrEmptyLpt1PrintsIntoLpt1Prn)
 {
-    unsetenv("LPT1");
-    WriteFile("lpt1.prn", "old listing");
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(ReadFile("lpt1.prn"), "");  // a case variant is emptied, not a second file made
-    EXPECT_FALSE(fs::exists("LPT1.PRN") && !fs::equivalent("LPT1.PRN", "lpt1.prn"));
+    for (bool empty : {false, true}) {
+        if (empty) setenv("LPT1", "", 1);
+        else unsetenv("LPT1");
+        WriteFile("lpt1.prn", "old listing");
+        EXPECT_EQ(Run(), 0) << empty;
+        EXPECT_EQ(ReadFile("lpt1.prn"), "") << empty;  // a case variant is emptied, not a second file made
+        EXPECT_FALSE(fs::exists("LPT1.PRN") && !fs::equivalent("LPT1.PRN", "lpt1.prn"));
+    }
 }
 }  // namespace
