@@ -87,6 +87,34 @@ TEST_F(ColorScreenTest, DrawsThePreviewAndTheSettings)
     EXPECT_EQ(8, screen.cursorEnd);
 }
 
+// Row 9, the cells after each colour name and row 20 are never written: they
+// keep the attribute of the last clear, the one on entry until Enter clears
+// in White.
+TEST_F(ColorScreenTest, OnlyTheClearsTouchRowNineAndTheRowEnds)
+{
+    constexpr std::uint8_t EntryAttr = 0x1E;
+    const struct {
+        std::string keys;
+        std::uint8_t attr;
+    } cases[] = {{"", EntryAttr}, {"x" + Down, EntryAttr}, {"\r", 15}};
+    for (const auto& c : cases) {
+        config = ConfigRecord{};
+        EXPECT_EQ(OutOfKeys, RunFromMenu(c.keys, [] {
+            SetTextAttribute(EntryAttr);
+            EditColors();
+        }));
+        for (int column = Left; column <= 80; ++column) {
+            ASSERT_EQ(c.attr, CellAt(column, ScreenRow(9)).attr) << c.keys << " row 9 column " << column;
+            ASSERT_EQ(c.attr, CellAt(column, ScreenRow(20)).attr) << c.keys << " row 20 column " << column;
+        }
+        for (int row = 10; row <= 19; ++row) {
+            const int end = Left + static_cast<int>(RowFrom(Left, ScreenRow(row)).size());
+            for (int column = end; column <= 80; ++column)
+                ASSERT_EQ(c.attr, CellAt(column, ScreenRow(row)).attr) << c.keys << " row " << row;
+        }
+    }
+}
+
 TEST_F(ColorScreenTest, PreviewColoursFollowTheStoredValues)
 {
     struct Case {
