@@ -114,6 +114,9 @@ TEST_F(MouseTest, NoLeavesTheSensitivitiesAlone)
     EXPECT_EQ("Set Mouse Checking", RowFrom(Left, 7));
     EXPECT_EQ("Check for mouse driver? N", RowFrom(Left, 9));
     EXPECT_EQ("", RowFrom(Left, 11));
+    // The question's line end is the last thing written.
+    EXPECT_EQ(Left, TheScreen().cursorX);
+    EXPECT_EQ(10, TheScreen().cursorY);
 }
 
 TEST_F(MouseTest, YesAsksBothSensitivitiesInWhite)
@@ -129,6 +132,9 @@ TEST_F(MouseTest, YesAsksBothSensitivitiesInWhite)
     EXPECT_EQ("Y(Row) sensitivity? 30", RowFrom(Left, 13));
     for (int row : {11, 13})
         for (int column = Left; column < Left + 22; ++column) EXPECT_EQ(15, CellAt(column, row).attr) << row;
+    // No line end after the second field: the cursor stays on its last column.
+    EXPECT_EQ(Left + 21, TheScreen().cursorX);
+    EXPECT_EQ(13, TheScreen().cursorY);
 }
 
 // The rule shared by every yes/no field: "Y" or "N" from the flag, only Y
@@ -215,6 +221,9 @@ TEST_F(KeyboardRateTest, RefusedValuesAreAskedForAgainOnTheSameRow)
         "Key Repeat Delay(0-3)? 4Key Repeat Delay(0-3)? 3",
     };
     for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) EXPECT_EQ(rows[i], RowFrom(Left, 7 + i)) << i;
+    // No line end after the accepted delay.
+    EXPECT_EQ(Left + 48, TheScreen().cursorX);
+    EXPECT_EQ(16, TheScreen().cursorY);
 
     EXPECT_EQ(15, CellAt(Left, 7).attr);
     for (int row = 9; row <= 16; ++row)
