@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -108,11 +109,40 @@ int WaitForCommand(bool checkInterrupts)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A terminal line adds a CR before each LF unless told not to: raw mode.
+// Only that one setting is changed and put back, so that a line shared
+// with the console keeps whatever the console set meanwhile.
+void SetLineProcessing(bool on)
+{
+    termios modes{};
+    if (tcgetattr(printer.fd, &modes) != 0) return;
+    if (on) modes.c_oflag |= OPOST;
+    else modes.c_oflag &= ~tcflag_t(OPOST);
+    while (tcsetattr(printer.fd, TCSADRAIN, &modes) < 0 && errno == EINTR) {
+    }
+}
+
+void RawLine()
+{
+    termios modes{};
+    // No terminal line, or one that is raw already (the console's own).
+    if (tcgetattr(printer.fd, &modes) != 0 || !(modes.c_oflag & OPOST)) return;
+    SetLineProcessing(false);
+    printer.lineProcessing = true;
+}
+
+void CloseDestination()
+{
+    if (printer.lineProcessing) SetLineProcessing(true);
+    printer.lineProcessing = false;
+    close(printer.fd);
+    printer.fd = -1;
+}
+
 // Every way out closes the stream and lets the command finish its work.
 void Release()
 {
-    if (printer.fd >= 0) close(printer.fd);
-    printer.fd = -1;
+    if (printer.fd >= 0) CloseDestination();
     if (printer.command > 0) WaitForCommand(false);
     printer.line.clear();
     printer.handedOn = false;
@@ -161,7 +191,8 @@ void OpenPrinter()
     if (!target.empty() && target.front() == '|') return StartCommand(target.substr(1));
     std::string path = target.empty() ? DiskName("LPT1.PRN") : target;
     printer.fd = OpenDescriptor(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY);
-    if (printer.fd < 0) FailOpening(path, errno);
+    if (printer.fd < 0) return FailOpening(path, errno);
+    RawLine();
 }
 
 void WriteText(Printer& p, std::string_view s, int w) { Append(p, s, w); }
@@ -182,8 +213,7 @@ void ClosePrinter()
 {
     if (printer.fd < 0) return SetResult(ResultNotOpen);
     if (!printer.line.empty()) Send(printer);
-    close(printer.fd);
-    printer.fd = -1;
+    CloseDestination();
     // A command given nothing to print has had nothing to fail at.
     if (printer.command > 0 && WaitForCommand(true) != 0 && printer.handedOn) SetResult(ResultWriteFault);
 }

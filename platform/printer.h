@@ -2,7 +2,9 @@
 // The printer "LPT1". The environment variable LPT1 names where its stream
 // goes: unset or empty, the file "LPT1.PRN" in the current directory;
 // "|command", the standard input of /bin/sh -c command; anything else, a
-// device or file path opened for writing. Every byte passes unchanged.
+// device or file path opened for writing. Every byte passes unchanged, also
+// on a terminal line (a serial printer), whose output processing is off
+// while the printer is open.
 //
 // A line is handed on with one write when its line end is written, so
 // after a fault everything before the failing line has been passed on.
@@ -17,6 +19,7 @@ struct Printer {
     int commandOutput = -1;  // what the command writes, shown when we end
     std::string line;     // the line being written
     bool handedOn = false;   // some bytes went to the destination
+    bool lineProcessing = false;  // a terminal line's output processing, off while printing
 };
 
 Printer& Lpt1();

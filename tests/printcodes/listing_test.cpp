@@ -1,5 +1,8 @@
+#include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <termios.h>
 
 #include <cstring>
 
@@ -202,6 +205,38 @@ TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
         EXPECT_EQ(Run(), c.code) << c.lpt1;
         EXPECT_EQ(TestLog().errorText, c.report) << c.lpt1;
     }
+}
+
+// A terminal line as the printer (a serial printer): no CR is added
+// before a line feed, and the line's modes are as before afterwards.
+TEST_F(ListingTest, ATerminalLineGetsEveryByteUnchanged)
+{
+    int master = -1, line = -1;
+    ASSERT_EQ(openpty(&master, &line, nullptr, nullptr, nullptr), 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(line, &before), 0);
+    ASSERT_TRUE(before.c_oflag & OPOST) << "the line must start with its output processing on";
+    setenv("LPT1", ttyname(line), 1);
+    WriteFile("GLIM.KEY", KeyFileText({EntryLine("10 13"), "text"}));
+
+    EXPECT_EQ(Run(), 0);
+    const std::string expected = Stream(Numbered(1, EntryLine("10 13")) + zeros + "text\n\r\r\n", [](int k) {
+        return k == 1 ? std::string("\n\r") : zeros;
+    });
+    std::string got;
+    char chunk[4096];
+    pollfd in{master, POLLIN, 0};
+    while (got.size() < expected.size() && poll(&in, 1, 5000) == 1) {
+        ssize_t n = read(master, chunk, sizeof chunk);
+        if (n <= 0) break;
+        got.append(chunk, std::size_t(n));
+    }
+    EXPECT_EQ(got, expected);
+    termios after{};
+    ASSERT_EQ(tcgetattr(line, &after), 0);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    close(line);
+    close(master);
 }
 
 TEST_F(ListingTest, UnsetOrEmptyLpt1PrintsIntoLpt1Prn)
