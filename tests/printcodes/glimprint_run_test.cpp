@@ -21,7 +21,7 @@ protected:
     PipedRun Run(std::vector<std::string> env, milliseconds timeout = waitLimit)
     {
         RunOptions options;
-        options.program = GLIMPRINT_PROGRAM;
+        options.program = GLIMPRINT_PATH;
         options.cwd = dir.path;
         options.env = std::move(env);
         return RunPiped(options, "", timeout);
@@ -95,7 +95,7 @@ TEST_F(GlimprintRun, TerminatingSignalEndsALongListingIntoAFile)
 {
     std::vector<std::string> lines(400000, std::string(70, 'x'));
     WriteFile(dir.path / "GLIM.KEY", KeyFileText(lines));
-    RunOptions options = ProgramIn(GLIMPRINT_PROGRAM, dir.path);
+    RunOptions options = ProgramIn(GLIMPRINT_PATH, dir.path);
     std::string error;
     pid_t pid = SpawnChild(options, [] {
         int null = open("/dev/null", O_RDWR);

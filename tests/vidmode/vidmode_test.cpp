@@ -53,7 +53,7 @@ TerminalRun RunWithTerminal(int columns, std::vector<std::string> env, const cha
     winsize size{25, static_cast<unsigned short>(columns), 0, 0};
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
     RunOptions options;
-    options.program = VIDMODE_PROGRAM;
+    options.program = VIDMODE_PATH;
     options.env = std::move(env);
     auto connect = [&] {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -108,7 +108,7 @@ TEST(Vidmode, WithoutTerminalTheWidthComesFromColumns)
                  {{"COLUMNS=40", "TERM=dumb"}, 40}};
     for (const Case& c : cases) {
         RunOptions options;
-        options.program = VIDMODE_PROGRAM;
+        options.program = VIDMODE_PATH;
         options.env = c.env;
         PipedRun run = RunPiped(options, "");
         ASSERT_TRUE(run.status) << run.error;
@@ -127,7 +127,7 @@ TEST(Vidmode, FailedWritesStillEndWithZero)
     ASSERT_EQ(pipe(ends), 0);
     close(ends[0]);
     RunOptions options;
-    options.program = VIDMODE_PROGRAM;
+    options.program = VIDMODE_PATH;
     std::string error;
     pid_t pid = SpawnChild(options, [&] { return dup2(ends[1], 1) == 1; }, error);
     close(ends[1]);
