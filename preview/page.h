@@ -1,0 +1,46 @@
+#pragma once
+// What the printer put on one sheet: text runs, rules and dots, each placed in
+// exact printer units from the sheet's top-left corner.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Horizontal positions count 1/720 in, vertical ones 1/1080 in: every pitch,
+// line spacing and image density of the printers is a whole number of these,
+// so positions never drift however long the stream.
+constexpr std::int32_t UnitsPerInchX = 720;
+constexpr std::int32_t UnitsPerInchY = 1080;
+
+// The ribbon colours of ESC r, in its order.
+enum class InkColor : std::uint8_t { Black, Magenta, Cyan, Violet, Yellow, Red, Green };
+
+// Characters printed one after another at one advance, in one style.
+struct TextRun {
+    std::int32_t x = 0;         // left edge of the first character's cell
+    std::int32_t baseline = 0;  // the glyphs' baseline
+    std::int32_t advance = 0;   // each glyph's width: the pitch, doubled for double width
+    std::int32_t gap = 0;       // blank space after each glyph (ESC SP)
+    std::int32_t size = 0;      // the glyphs' em height: 180 (12 pt) at normal height
+    bool bold = false;          // bold or double strike
+    bool italic = false;
+    InkColor color = InkColor::Black;
+    std::u32string text;        // Unicode characters; glyph i starts at x + i * (advance + gap)
+};
+
+// A filled rectangle: an underline rule, or a run of adjacent dots merged.
+struct Box {
+    std::int32_t x = 0, y = 0;  // top-left corner
+    std::int32_t width = 0, height = 0;
+    InkColor color = InkColor::Black;
+};
+
+// One sheet of the paper strip. Things that straddle a perforation are on
+// both sheets, each placed in its own sheet's units (and cut by its edges).
+struct Page {
+    int number = 0;             // from 1
+    std::int32_t width = 0;     // the sheet, 1/720 in
+    std::int32_t height = 0;    // the sheet, 1/1080 in
+    std::vector<TextRun> texts;
+    std::vector<Box> rules;
+    std::vector<Box> dots;
+};
