@@ -5,6 +5,7 @@
 #include "colors.h"
 #include "config.h"
 #include "console.h"
+#include "fieldeditor.h"
 #include "dialogs.h"
 #include "frontend.h"
 #include "patcher.h"
