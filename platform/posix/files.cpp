@@ -31,11 +31,16 @@ bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mod
 int OpenRegular(const std::string& path, int flags)
 {
     int fd = OpenDescriptor(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
     if (fd < 0) {
-        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), path, errno);
+        const int err = errno;
+        // A socket opens for nobody: say what it is rather than ENXIO.
+        if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            SetFailure(OpeningResult(path, err, ResultAccessDenied), path, notRegularReason);
+        else
+            SetSystemFailure(OpeningResult(path, err, ResultAccessDenied), path, err);
         return -1;
     }
-    struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         SetFailure(ResultAccessDenied, path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularReason);
@@ -225,8 +230,9 @@ int WriteBytes(RecordFile& f, const void* buffer, int n)
     long put = WriteAll(f.fd, buffer, wanted);
     if (put < wanted) {
         f.writeFailed = true;
-        if (put < 0 && errno != ENOSPC) return Fail(f.name, ResultShortWrite), 0;
-        // A full disk only shortens the count; why stays known for a report.
+        if (put < 0 && errno != ENOSPC && errno != EFBIG) return Fail(f.name, ResultShortWrite), 0;
+        // A full disk (or a file-size limit) only shortens the count; why
+        // stays known for a report.
         SetFailureReason(f.name, errno != 0 ? std::strerror(errno) : "Short write");
     }
     return static_cast<int>((put < 0 ? 0 : put) / f.recordSize);

@@ -23,7 +23,7 @@ extern char** environ;
 namespace {
 constexpr ErrorCode printerErrors[] = {
     {EPIPE, ResultWriteFault},      {EIO, ResultWriteFault},      {EAGAIN, ResultDeviceNotReady},
-    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},
+    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},    {EFBIG, ResultShortWrite},
 };
 
 Printer printer;
