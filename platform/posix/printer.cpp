@@ -297,7 +297,7 @@ void WriteNumber(Printer& p, long n, int w) { Append(p, std::to_string(n), w); }
 void NewLine(Printer& p)
 {
     p.line += "\r\n";
-    if (p.fd < 0) {
+    if (p.fd < 0 && !p.awaitingReader) {
         p.line.clear();
         return SetResult(ResultNotOpen);
     }

@@ -178,4 +178,5 @@ TEST_F(GlimprintPrinter, StandardOutputAsThePrinterGetsTheWholeListing)
         EXPECT_FALSE(fs::exists(dir.path / "LPT1.PRN")) << c.what;
     }
 }
+
 }  // namespace
