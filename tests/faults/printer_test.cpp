@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "faults.h"
 #include "piped_run.h"
@@ -26,34 +28,38 @@ struct PrinterFault {
     const char* lpt1;
     bool longFile;
     int code;
-    const char* reason;  // standard error's line: "glimprint: <lpt1>: <reason>"
+    // Standard error's line, "glimprint: <lpt1>: <reason>": one of these,
+    // as the command quits before or after it was given the listing.
+    std::vector<std::string> reasons;
 };
 
 void PrintTo(const PrinterFault& f, std::ostream* os) { *os << f.what; }
 
 const PrinterFault printerFaults[] = {
-    {"a full device", "/dev/full", false, 101, "No space left on device"},
-    {"a command that fails at once", "|exit 1", false, 160, "The printer command failed"},
-    {"a command that quits at once without reading", "|true", true, 160, "Broken pipe"},
-    {"a path in a missing directory", "missing/LPT1.PRN", false, 3, "No such file or directory"},
-    {"a path in no directory", "/no/such/dir/lpt", false, 3, "No such file or directory"},
+    {"a full device", "/dev/full", false, 101, {"No space left on device"}},
+    {"a command that fails at once", "|exit 1", false, 160, {"The printer command failed", "Broken pipe"}},
+    {"a command that quits at once without reading", "|true", true, 160, {"Broken pipe"}},
+    {"a path in a missing directory", "missing/LPT1.PRN", false, 3, {"No such file or directory"}},
+    {"a path in no directory", "/no/such/dir/lpt", false, 3, {"No such file or directory"}},
 };
 
 class GlimprintPrinter : public testing::Test {
 protected:
     // "Runtime error NNN at Operation." and its line end, then the line
-    // that names the destination and says why.
-    void ExpectRuntimeError(const PipedRun& run, int code, const std::string& reasonLine)
+    // that names the destination and says why (one of reasonLines).
+    void ExpectRuntimeError(const PipedRun& run, int code, const std::vector<std::string>& reasonLines)
     {
         ASSERT_TRUE(run.status) << run.error;
         EXPECT_TRUE(ExitedWith(run.status, code)) << DescribeExit(run.status) << "\n" << run.err;
         char digits[4];
         std::snprintf(digits, sizeof digits, "%03d", code);
-        const std::string head = std::string("Runtime error ") + digits + " at ", tail = ".\r\n" + reasonLine + "\n";
-        const bool shaped = run.err.size() > head.size() + tail.size() && run.err.starts_with(head) &&
-                            run.err.ends_with(tail) &&
-                            std::all_of(run.err.begin() + head.size(), run.err.end() - tail.size(),
-                                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        const std::string head = std::string("Runtime error ") + digits + " at ";
+        const bool shaped = std::any_of(reasonLines.begin(), reasonLines.end(), [&](const std::string& reason) {
+            const std::string tail = ".\r\n" + reason + "\n";
+            return run.err.size() > head.size() + tail.size() && run.err.starts_with(head) && run.err.ends_with(tail) &&
+                   std::all_of(run.err.begin() + head.size(), run.err.end() - tail.size(),
+                               [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+        });
         EXPECT_TRUE(shaped) << run.err;
     }
 
@@ -72,7 +78,9 @@ TEST_P(GlimprintPrinterFaults, EndWithTheRuntimeErrorAndTouchNoFile)
     const DirectoryState before = StateOf(dir.path);
     RunOptions options = GlimprintIn(dir);
     options.env.push_back(std::string("LPT1=") + f.lpt1);
-    ExpectRuntimeError(RunPiped(options, ""), f.code, std::string("glimprint: ") + f.lpt1 + ": " + f.reason);
+    std::vector<std::string> lines;
+    for (const std::string& reason : f.reasons) lines.push_back(std::string("glimprint: ") + f.lpt1 + ": " + reason);
+    ExpectRuntimeError(RunPiped(options, ""), f.code, lines);
     EXPECT_EQ(StateOf(dir.path), before);
 }
 
@@ -90,7 +98,7 @@ TEST_F(GlimprintPrinter, Lpt1PrnOnAFullFileSystemIsAShortWrite)
     fs::copy_file(fs::path(ORV_EXAMPLES_DIR) / "GLIM.KEY", full.path / "GLIM.KEY");
     full.Fill();
     ExpectRuntimeError(RunPiped(ProgramIn(GLIMPRINT_PATH, full.path), ""), 101,
-                       "glimprint: LPT1.PRN: No space left on device");
+                       {"glimprint: LPT1.PRN: No space left on device"});
     EXPECT_EQ(ReadFile(full.path / "GLIM.KEY"), ReadFile(fs::path(ORV_EXAMPLES_DIR) / "GLIM.KEY"));
 }
 
