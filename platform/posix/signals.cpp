@@ -1,5 +1,7 @@
 #include "signals.h"
 
+#include "system.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
