@@ -1,7 +1,5 @@
 #include "signals.h"
 
-#include "system.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+
+#include "system.h"
 
 namespace {
 volatile std::sig_atomic_t terminateSignal = 0;
