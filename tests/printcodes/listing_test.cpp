@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include <cstdlib>
