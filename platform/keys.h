@@ -8,9 +8,9 @@
 
 #include "frontend.h"
 
-// The terminal knows Alt (Esc then a key at once) and Ctrl-Z as suspend;
-// the plain front end has no timing, so Esc followed by anything but '['
-// or 'O' is a lone Esc there.
+// The terminal knows Ctrl-Z as suspend and decides a lone Esc by time; the
+// plain front end has no timing, so Esc followed by anything but '[' or 'O'
+// is a lone Esc there. On both, Esc and a key at once are two keys.
 enum class KeySource { Terminal, Plain };
 
 // Where a sequence too long to hold was cut off; its rest is still to come.

@@ -63,8 +63,10 @@ const Case terminalCases[] = {
     {"shift-tab", "\x1b[Z", X(15)},
     {"linux shift-tab", "\x1b\t", X(15)},
     {"modified keys", "\x1b[1;5A\x1b[15;2~\x1b[1;3P\x1b[3;5~", X(141) + X(88) + X(104) + X(147)},
-    {"alt letters and digits", "\x1bn\x1bN\x1b" "1\x1b" "0", X(49) + X(49) + X(120) + X(129)},
-    {"alt before a sequence", "\x1b\x1b[A", X(152)},
+    // tmux and screen send a held Esc together with the next key.
+    {"esc then a letter or digit", "\x1bn\x1bN\x1b" "1\x1b" "0", "\x1bn\x1bN\x1b" "1\x1b" "0"},
+    {"esc before a sequence", "\x1b\x1b[A", "\x1b" + X(72)},
+    {"esc then a character", "\x1b\xc3\xa9", "\x1b\x82"},
     {"utf-8", "\xc3\xbc\xc3\xa9\xe2\x95\x94", "\x81\x82\xc9"},
     {"utf-8 without a cp437 byte", "a\xe2\x82\xac" "b", "ab"},
     {"broken utf-8", "\x80" "a\xc3" "b\xed\xa0\x80" "c", "abc"},
@@ -128,16 +130,34 @@ TEST(KeyDecoder, BytesWithinTheDelayCompleteTheSequence)
         const char* rest;
         KeyInput::Kind kind;
         int code;
-    } cases[] = {{"[A", KeyInput::Extended, 72}, {"n", KeyInput::Extended, 49}, {"O", KeyInput::Extended, 24}};
+    } cases[] = {{"[A", KeyInput::Extended, 72}, {"OP", KeyInput::Extended, 59}};
     for (const Case& c : cases) {
         KeyDecoder d;
         FeedKeyBytes(d, "\x1b", 0);
         EXPECT_EQ(TakeKey(d, 10).result, TakenKey::None);
         FeedKeyBytes(d, c.rest, 20);
-        TakenKey k = TakeKey(d, std::string_view(c.rest) == "O" ? 60 : 20);  // "Esc O" alone is Alt+O
+        TakenKey k = TakeKey(d, 20);
         ASSERT_EQ(k.result, TakenKey::Key) << c.rest;
         EXPECT_EQ(k.key.kind, c.kind) << c.rest;
         EXPECT_EQ(k.key.code, c.code) << c.rest;
+    }
+}
+
+TEST(KeyDecoder, EscAndALetterAtOnceAreTwoKeys)
+{
+    // "Esc, N" through tmux: one read holds both; "Esc, O" is no SS3 once
+    // nothing follows within the delay.
+    for (std::string_view second : {"N", "O"}) {
+        KeyDecoder d;
+        FeedKeyBytes(d, "\x1b" + std::string(second), 0);
+        TakenKey k = TakeKey(d, 40);
+        ASSERT_EQ(k.result, TakenKey::Key) << second;
+        EXPECT_EQ(k.key.kind, KeyInput::Key);
+        EXPECT_EQ(k.key.code, 27);
+        k = TakeKey(d, 40);
+        ASSERT_EQ(k.result, TakenKey::Key) << second;
+        EXPECT_EQ(k.key.kind, KeyInput::Key);
+        EXPECT_EQ(k.key.code, second[0]);
     }
 }
 

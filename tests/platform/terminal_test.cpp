@@ -167,7 +167,7 @@ TEST(TerminalFrontEnd, KeysAndALoneEsc)
     child.Send("\x1b");
     EXPECT_TRUE(child.WaitFor("<27>"));
     child.Send("\x1bn\xc3\xa9q");
-    EXPECT_TRUE(child.WaitFor("<0><49><130><113>"));
+    EXPECT_TRUE(child.WaitFor("<27><110><130><113>"));
     EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
 
