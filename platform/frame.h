@@ -12,6 +12,7 @@ struct TerminalView {
     TerminalCaps caps;           // what the terminal can show
     bool valid = false;          // false: unknown (start, resize, resume): redraw all
     int columns = ScreenColumns, rows = ScreenRows;  // the terminal's size
+    int originX = 0, originY = 0;  // the model cell at the terminal's top left, from 0
     Cell cells[ScreenRows][ScreenColumns];
     bool rowPainted[ScreenRows] = {};  // false: may still show the terminal's own background
     std::uint8_t pen = 0;        // the SGR attributes in force
@@ -38,6 +39,10 @@ void EncodeFrame(const Screen& model, TerminalView& view, std::string& out, bool
 
 // The SGR colours of a DOS attribute, complete ("\x1b[0;34;47m").
 std::string AttributeSgr(std::uint8_t attr);
+// What a terminal without colour shows for an attribute, as the monochrome
+// adapter did: the attribute of that look on a colour screen (0x07 normal,
+// 0x01 underline, 0x70 reverse, 0x08 bold, 0x80 blink, combined).
+std::uint8_t MonochromeLook(std::uint8_t attr);
 
 // Default colours and character set, a visible cursor in the terminal's
 // own shape and colour where they were changed, autowrap back on.

@@ -34,9 +34,12 @@ constexpr LineGlyph lineGlyphs[] = {
 constexpr std::string_view asciiLow = " oo*****#o#oo***><|!PS-|^v><L-^v";
 constexpr std::string_view asciiHigh =
     "^"
-    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--??!<>" "###|++++++|+++++"
+    "CueaaaaceeeiiiAA" "EaAooouuyOUcLYPf" "aiounNao?--?" "?!<>" "###|++++++|+++++"
     "++++-++++++++=++" "+++++++++++#####" "aBGpSsutOOOd8oen" "=+><()/~o..vn2# ";
 static_assert(asciiLow.size() == 0x20 && asciiHigh.size() == 0x81);
+
+// A byte that no terminal takes as a control: never C0, DEL or C1.
+bool Printable(std::uint8_t c) { return (c >= 0x20 && c < 0x7F) || c >= 0xA0; }
 
 Glyph Byte(char c, bool lineDrawing) { return {{c, 0, 0}, 1, lineDrawing}; }
 }  // namespace
@@ -45,7 +48,7 @@ GlyphTable EightBitGlyphs(const LocaleCharset& charset, std::string_view acsc)
 {
     char lineChar[128] = {};  // the terminal's character for each VT100 name
     for (std::size_t i = 0; i + 1 < acsc.size(); i += 2)
-        if (std::uint8_t(acsc[i]) < 128 && std::uint8_t(acsc[i + 1]) >= 0x20 && std::uint8_t(acsc[i + 1]) < 0x7F)
+        if (std::uint8_t(acsc[i]) < 128 && Printable(std::uint8_t(acsc[i + 1])))
             lineChar[std::uint8_t(acsc[i])] = acsc[i + 1];
     GlyphTable table{};
     for (int b = 0; b < 256; ++b) {

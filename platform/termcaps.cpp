@@ -22,8 +22,9 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
 {
     const TerminfoFacts& t = terminfo.known ? terminfo : XtermLikeFacts();
     TerminalCaps caps;
-    caps.eraseInColour = t.bce;
-    caps.colour = t.colours >= 8;
+    caps.colour = HasColour(t);
+    // Without colour every blank is written: reverse blanks cannot be erased.
+    caps.eraseInColour = t.bce && caps.colour;
     caps.bold = !t.bold.empty();
     caps.underline = !t.smul.empty();
     caps.blink = !t.blink.empty();
@@ -32,9 +33,8 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
     // DECSCUSR for something else.
     caps.cursorStyles = !t.cursorStyle.empty() || t.cursorNormal.find("\x1b[?0c") == std::string::npos;
     // rxvt-unicode takes OSC 12 without saying so in its entry.
-    caps.cursorColour = terminfo.known && (!t.cursorColour.empty() || t.xtermTitles || StartsWith(t.name, "rxvt-unicode"));
-    caps.utf8 = charset.utf8;
-    if (!caps.utf8) {
+    caps.cursorColour = terminfo.known && caps.colour && (!t.cursorColour.empty() || t.xtermTitles || StartsWith(t.name, "rxvt-unicode"));
+    if (!charset.utf8) {
         bool lineDrawing = !t.smacs.empty() && !t.rmacs.empty();
         if (lineDrawing) {
             caps.lineDrawingSetup = t.enacs;
@@ -45,6 +45,8 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
     }
     return caps;
 }
+
+bool HasColour(const TerminfoFacts& terminfo) { return !terminfo.known || terminfo.colours >= 8; }
 
 std::string WithoutPadding(std::string_view cap)
 {

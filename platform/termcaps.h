@@ -17,7 +17,6 @@ struct TerminalCaps {
     bool bold = true, underline = true, blink = true, reverse = true;
     bool cursorStyles = true;   // cursor shapes by DECSCUSR
     bool cursorColour = false;  // the cursor colour by OSC 12, back by OSC 112
-    bool utf8 = true;
     // The line-drawing set: made ready once, switched on and off (enacs, smacs, rmacs).
     std::string lineDrawingSetup, lineDrawingOn, lineDrawingOff;
     GlyphTable glyphs = Utf8Glyphs();
@@ -46,6 +45,8 @@ struct LocaleCharset {
 // A terminal type without an entry: today's xterm-like stream.
 TerminfoFacts XtermLikeFacts();
 TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset);
+// Colours where the entry has 8 or more, and where there is no entry.
+bool HasColour(const TerminfoFacts& terminfo);
 
 // A terminfo string without its padding ("$<2>"): nothing here waits.
 std::string WithoutPadding(std::string_view cap);

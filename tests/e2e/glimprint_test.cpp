@@ -64,7 +64,9 @@ TEST_F(Glimprint, APrinterCommandShowsItsOutputBelowTheConsoleLines) {
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
     EXPECT_EQ(RowText(session, 3), "Printing ...") << ScreenText(session);
-    EXPECT_EQ(RowText(session, 4).substr(0, 23), "0000000 033   @  \\r  \\n") << ScreenText(session);
+    // Below the line of the console's cursor (row 4).
+    EXPECT_EQ(RowText(session, 4), "") << ScreenText(session);
+    EXPECT_EQ(RowText(session, 5).substr(0, 23), "0000000 033   @  \\r  \\n") << ScreenText(session);
 
     PipedRun run = RunPiped(options, "");
     ASSERT_TRUE(run.status) << run.error;

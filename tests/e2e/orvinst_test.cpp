@@ -170,9 +170,10 @@ TEST_F(OrvinstInTerminal, YesPatchesReportsInBlinkingYellowAndEnds) {
     }
     // The banner is still there: the main screen, not an alternate one.
     EXPECT_TRUE(RowContains(session, 2, "» Orvilline Installation «"));
+    // The cursor ended on row 12: the shell's prompt follows on the next line.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 12);
-    EXPECT_EQ(cursor.col, 23);
+    EXPECT_EQ(cursor.row, 13);
+    EXPECT_EQ(cursor.col, 1);
     ExpectTerminalRestored();
     ExpectPatched();
 }

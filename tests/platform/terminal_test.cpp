@@ -208,7 +208,7 @@ TEST(TerminalSetup, EscDelayAndTerminalType)
         setenv("TERM", c.term, 1);
         TerminalSetup setup = TerminalSetupFromEnvironment();
         EXPECT_EQ(setup.escDelayMs, c.delay) << (c.escDelay ? c.escDelay : "unset");
-        EXPECT_EQ(setup.cursorStyles, c.styles) << c.term;
+        EXPECT_EQ(setup.caps.cursorStyles, c.styles) << c.term;
     }
 }
 }  // namespace
