@@ -37,8 +37,10 @@ TEST_F(Glimprint, ShowsItsProgressAndPrintsToTheFile) {
     EXPECT_EQ(RowText(session, 1), "* Print File: GLIM.KEY") << ScreenText(session);
     EXPECT_EQ(RowText(session, 2), "OPEN");
     EXPECT_EQ(RowText(session, 3), "Printing ...");
+    // The console's cursor ended at the start of row 4: the prompt follows
+    // on the line after it, as after a DOS program.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 4);
+    EXPECT_EQ(cursor.row, 5);
     EXPECT_EQ(cursor.col, 1);
     EXPECT_TRUE(cursor.visible);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
