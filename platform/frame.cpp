@@ -116,7 +116,7 @@ void AppendGlyph(TerminalView& view, std::uint8_t ch, std::string& out)
 {
     const Glyph& g = view.caps.glyphs[ch];
     if (g.lineDrawing != view.lineDrawing && !IsBlank(ch)) {
-        out += g.lineDrawing ? view.caps.lineDrawingOn : view.caps.lineDrawingOff;
+        out += std::string_view(g.lineDrawing ? view.caps.lineDrawingOn : view.caps.lineDrawingOff);
         view.lineDrawing = g.lineDrawing;
     }
     out.append(g.bytes, g.length);

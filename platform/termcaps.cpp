@@ -31,7 +31,7 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
     caps.reverse = !t.rev.empty();
     // The Linux console sets its own shapes by CSI ? n c and takes
     // DECSCUSR for something else.
-    caps.cursorStyles = !t.cursorStyle.empty() || t.cursorNormal.find("\x1b[?0c") == std::string::npos;
+    caps.cursorStyles = !t.cursorStyle.empty() || std::string_view(t.cursorNormal).find("\x1b[?0c") == std::string_view::npos;
     // rxvt-unicode takes OSC 12 without saying so in its entry.
     caps.cursorColour = terminfo.known && caps.colour && (!t.cursorColour.empty() || t.xtermTitles || StartsWith(t.name, "rxvt-unicode"));
     if (!charset.utf8) {
@@ -41,16 +41,17 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
             caps.lineDrawingOn = t.smacs;
             caps.lineDrawingOff = t.rmacs;
         }
-        caps.glyphs = EightBitGlyphs(charset, lineDrawing ? t.acsc : std::string_view{});
+        caps.glyphs = EightBitGlyphs(charset, lineDrawing ? std::string_view(t.acsc) : std::string_view{});
     }
     return caps;
 }
 
 bool HasColour(const TerminfoFacts& terminfo) { return !terminfo.known || terminfo.colours >= 8; }
 
-std::string WithoutPadding(std::string_view cap)
+CapString WithoutPadding(std::string_view cap)
 {
-    std::string s;
+    char s[CapString::Capacity + 1];
+    std::size_t length = 0;
     for (std::size_t i = 0; i < cap.size(); ++i) {
         if (cap[i] == '$' && i + 1 < cap.size() && cap[i + 1] == '<') {
             std::size_t end = cap.find('>', i);
@@ -59,7 +60,8 @@ std::string WithoutPadding(std::string_view cap)
                 continue;
             }
         }
-        s += cap[i];
+        if (length == sizeof s) return {};
+        s[length++] = cap[i];
     }
-    return s;
+    return std::string_view(s, length);
 }

@@ -5,10 +5,29 @@
 // their own.
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "cp437.h"
+
+// A terminfo string kept in place, so that the records stay plain and
+// cheap to copy; a longer one is taken as missing, never cut short.
+struct CapString {
+    static constexpr std::size_t Capacity = 127;
+    char bytes[Capacity] = {};
+    std::uint8_t length = 0;
+
+    constexpr CapString() = default;
+    constexpr CapString(std::string_view s)
+    {
+        if (s.size() > Capacity) return;
+        for (char c : s) bytes[length++] = c;
+    }
+    constexpr CapString(const char* s) : CapString(std::string_view(s)) {}
+    constexpr operator std::string_view() const { return {bytes, length}; }
+    constexpr bool empty() const { return length == 0; }
+    constexpr void clear() { length = 0; }
+    friend constexpr bool operator==(const CapString& a, std::string_view b) { return std::string_view(a) == b; }
+};
 
 struct TerminalCaps {
     bool eraseInColour = true;  // erasing fills in the current background (bce)
@@ -18,7 +37,7 @@ struct TerminalCaps {
     bool cursorStyles = true;   // cursor shapes by DECSCUSR
     bool cursorColour = false;  // the cursor colour by OSC 12, back by OSC 112
     // The line-drawing set: made ready once, switched on and off (enacs, smacs, rmacs).
-    std::string lineDrawingSetup, lineDrawingOn, lineDrawingOff;
+    CapString lineDrawingSetup, lineDrawingOn, lineDrawingOff;
     GlyphTable glyphs = Utf8Glyphs();
 };
 
@@ -26,13 +45,13 @@ struct TerminalCaps {
 // when the terminal type has no entry.
 struct TerminfoFacts {
     bool known = false;
-    std::string name;
+    CapString name;
     bool bce = false;
     bool xtermTitles = false;  // XT: takes xterm's operating-system controls
     int colours = -1;
-    std::string acsc, enacs, smacs, rmacs;
-    std::string bold, smul, blink, rev;
-    std::string cursorStyle, cursorColour, cursorNormal;  // Ss, Cs, cnorm
+    CapString acsc, enacs, smacs, rmacs;
+    CapString bold, smul, blink, rev;
+    CapString cursorStyle, cursorColour, cursorNormal;  // Ss, Cs, cnorm
 };
 
 // The locale's character set: UTF-8, or for each code-page-437 byte the
@@ -49,7 +68,7 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
 bool HasColour(const TerminfoFacts& terminfo);
 
 // A terminfo string without its padding ("$<2>"): nothing here waits.
-std::string WithoutPadding(std::string_view cap);
+CapString WithoutPadding(std::string_view cap);
 
 // The glyphs for a terminal that is not in UTF-8: the locale's own
 // characters, lines and corners from the line-drawing set where acsc has

@@ -7,7 +7,7 @@ namespace {
 // tigetflag and tigetnum answer -1 or -2 for a capability the entry lacks.
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
-std::string String(const char* name)
+CapString String(const char* name)
 {
     const char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
