@@ -27,9 +27,10 @@ bool NamesUtf8(const std::string& locale)
 {
     std::size_t dot = locale.find('.');
     if (dot == std::string::npos) return false;
-    std::string codeset = locale.substr(dot + 1, locale.find('@') == std::string::npos ? std::string::npos : locale.find('@') - dot - 1);
-    return IsUtf8(codeset.c_str());
-}}  // namespace
+    std::string codeset = locale.substr(dot + 1);
+    return IsUtf8(codeset.substr(0, codeset.find('@')).c_str());
+}
+}  // namespace
 
 LocaleCharset ReadLocaleCharset()
 {
@@ -44,7 +45,7 @@ LocaleCharset ReadLocaleCharset()
         charset.utf8 = NamesUtf8(LocaleName());
         std::setlocale(LC_CTYPE, "C");
     }
-    for (int b = 0; b < 256; ++b) {
+    for (int b = 0; b < 256 && !charset.utf8; ++b) {
         char bytes[MB_LEN_MAX];
         std::mbstate_t state{};
         std::size_t n = std::wcrtomb(bytes, wchar_t(Cp437ToUnicode(std::uint8_t(b))), &state);
