@@ -201,6 +201,7 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
         {"xterm, C", XtermFacts(), ascii, "e>"},
         {"screen, Latin-1", ScreenFacts(), latin1, "\xe9\xbb"},
         {"vt100, C", Vt100Facts(), ascii, "e>"},
+        {"linux, Latin-1", LinuxFacts(), latin1, "\xe9\xbb"},
     };
     for (const Case& c : cases) {
         TerminalView view = ViewFor(c.facts, c.charset);
