@@ -256,6 +256,24 @@ void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t nowM
 
 void EndKeyInput(KeyDecoder& decoder) { decoder.inputEnded = true; }
 
+void UseEightBitCharset(KeyDecoder& decoder, const std::array<std::int16_t, 256>& byteOf)
+{
+    decoder.utf8 = false;
+    decoder.eightBit.fill(-1);
+    for (int b = 0; b < 256; ++b)
+        if (byteOf[b] >= 0x80) decoder.eightBit[byteOf[b]] = std::int16_t(b);
+}
+
+namespace {
+// A byte of an 8-bit character set: its character, where code page 437 has it.
+KeyDecoding DecodeEightBit(const KeyDecoder& decoder)
+{
+    int code = decoder.eightBit[std::uint8_t(decoder.pending[0])];
+    if (code < 0) return {KeyDecoding::Dropped, {}, 1};
+    return {KeyDecoding::Key, {KeyInput::Key, std::uint8_t(code)}, 1};
+}
+}  // namespace
+
 TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs)
 {
     bool timed = decoder.source == KeySource::Terminal && !decoder.inputEnded;
@@ -268,7 +286,8 @@ TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs)
             if (decoder.skipping != SequenceRest::None)
                 return {TakenKey::None, {}, timed ? decoder.lastByteMs + decoder.escDelayMs : -1};
         }
-        KeyDecoding d = DecodeKey(decoder.pending, decoder.source, final);
+        bool eightBit = !decoder.utf8 && !decoder.pending.empty() && std::uint8_t(decoder.pending[0]) >= 0x80;
+        KeyDecoding d = eightBit ? DecodeEightBit(decoder) : DecodeKey(decoder.pending, decoder.source, final);
         decoder.pending.erase(0, d.length);
         switch (d.result) {
         case KeyDecoding::Key: return {TakenKey::Key, d.key, -1};

@@ -36,7 +36,8 @@ TerminalSetup TerminalSetupFromEnvironment()
         long ms = std::strtol(delay, &end, 10);
         if (*delay && !*end && ms >= 0) setup.escDelayMs = int(std::min<long>(ms, MaxEscDelayMs));
     }
-    setup.caps = CapsFor(ReadTerminfo(std::getenv("TERM")), ReadLocaleCharset());
+    setup.charset = ReadLocaleCharset();
+    setup.caps = CapsFor(ReadTerminfo(std::getenv("TERM")), setup.charset);
     return setup;
 }
 
@@ -45,6 +46,7 @@ TerminalFrontEnd::TerminalFrontEnd(const TerminalSetup& setup) : setup(setup)
     decoder.source = KeySource::Terminal;
     decoder.escDelayMs = setup.escDelayMs;
     view.caps = setup.caps;
+    if (!setup.charset.utf8) UseEightBitCharset(decoder, setup.charset.byteOf);
 }
 
 bool TerminalFrontEnd::Start()

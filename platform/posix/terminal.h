@@ -14,6 +14,7 @@ struct TerminalSetup {
     int inFd = 0, outFd = 1, errFd = 2;
     int escDelayMs = 30;        // a lone Esc is decided after this
     TerminalCaps caps;          // what the terminal can show
+    LocaleCharset charset;      // what its keyboard sends
 };
 
 // ESCDELAY from the environment; the capabilities from TERM's terminfo

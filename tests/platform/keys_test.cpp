@@ -2,6 +2,7 @@
 // families (xterm in both cursor modes, VT220, the Linux console, rxvt).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -10,10 +11,11 @@
 namespace {
 // The keys as NextKey would hand them out: an extended key is 0 and its
 // scan code; "^C" stands for Ctrl-Break, "^Z" for a suspend.
-std::string Decode(std::string_view bytes, KeySource source)
+std::string Decode(std::string_view bytes, KeySource source, const std::array<std::int16_t, 256>* eightBit = nullptr)
 {
     KeyDecoder decoder;
     decoder.source = source;
+    if (eightBit) UseEightBitCharset(decoder, *eightBit);
     FeedKeyBytes(decoder, bytes, 0);
     EndKeyInput(decoder);
     std::string keys;
@@ -159,6 +161,17 @@ TEST(KeyDecoder, EscAndALetterAtOnceAreTwoKeys)
         EXPECT_EQ(k.key.kind, KeyInput::Key);
         EXPECT_EQ(k.key.code, second[0]);
     }
+}
+
+// A terminal in Latin-1 sends é as the one byte 0xE9.
+TEST(KeyDecoder, AnEightBitCharsetGivesItsCharacters)
+{
+    std::array<std::int16_t, 256> latin1;
+    latin1.fill(-1);
+    for (int b = 0x20; b < 0x7F; ++b) latin1[b] = std::int16_t(b);
+    latin1[0x82] = 0xE9, latin1[0xAF] = 0xBB, latin1[0xE1] = 0xDF;  // é » ß
+    EXPECT_EQ(Decode("a\xe9\xbb\xdf\x1b[A\x80\xffz", KeySource::Terminal, &latin1), "a\x82\xaf\xe1" + X(72) + "z");
+    EXPECT_EQ(Decode("\xc3\xa9", KeySource::Terminal), "\x82");  // UTF-8 otherwise
 }
 
 TEST(KeyDecoder, PlainInputWaitsForBytesNotTime)
