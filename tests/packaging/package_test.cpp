@@ -84,6 +84,7 @@ TEST_F(DebianPackage, InstallsAndRuns) {
         << fields.out;
     EXPECT_NE(fields.out.find("Maintainer: "), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("libtinfo6"), std::string::npos) << fields.out;  // terminfo
 
     PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});
     ASSERT_TRUE(ExitedWith(listing.status, 0)) << listing.err;
