@@ -29,6 +29,10 @@ TEST(Printer, PitchesMarginsAndTabsPlaceEachCharacter)
         {ESC + "!" + N(0x01) + "AX", 240, 60, 0, 0},
         {"\x0f\x12" "AX", 252, 72, 0, 0},
         {"\x0e" "AX", 324, 144, 0, 0},
+        {ESC + "\x0e" "AX", 324, 144, 0, 0},
+        {ESC + "\x0f" "AX", 222, 42, 0, 0},
+        {ESC + "!" + N(0x20) + "AX", 324, 144, 0, 0},
+        {"\x0e" + std::string(40, 'A') + "X", 180, 72, 0, 1},  // the wrap ends one-line double width
         {ESC + "W1AX", 324, 144, 0, 0},
         {ESC + "W" + N(1) + ESC + "W" + N(0) + "AX", 252, 72, 0, 0},
         {"\x0e" "A\nX", 180, 72, 0, 1},
@@ -96,6 +100,7 @@ TEST(Printer, LineSpacingAndFeedsMoveTheHeadDown)
         {ESC + "A" + N(12) + ESC + "2\nX", 375 + 180},
         {"A" + ESC + "J" + N(36) + "X", 375 + 180, 252},
         {"\n\n" + ESC + "j" + N(36) + "X", 375 + 180},
+        {"\nAB" + ESC + "@X", 375 + 180, 324},  // the paper and the head stay
         {"\n" + ESC + "j" + N(255) + "X", 375},  // never above the top of form
         {ESC + "B" + N(3) + N(0) + "\v" "X", 375 + 540},
         {ESC + "B" + N(3) + N(5) + N(0) + "\v\v" "X", 375 + 900},
