@@ -189,6 +189,10 @@ TEST(Printer, UnderlineIsOneRuleUnderTheCharactersAndTheSpacesBetween)
     EXPECT_EQ(rules[1].x, 180 + 7 * 72);
     EXPECT_EQ(rules[1].width, 2 * 72 + 6);
     EXPECT_EQ(PageText(printed.pages[0]), U"a|AB C|d |EF|");
+
+    EXPECT_EQ(Print(ESC + "!" + N(0x80) + "AB").pages[0].rules.size(), 1u);
+    EXPECT_EQ(Print(ESC + "!" + N(0x80) + ESC + "!" + N(0) + "AB").pages[0].rules.size(), 0u);
+    EXPECT_EQ(Print(ESC + "-1   ").pages[0].rules.size(), 1u);  // underlined blanks print
 }
 
 TEST(Printer, RunsSplitWhereTheStyleChanges)
