@@ -43,6 +43,7 @@ void StartImage(PrinterState& s, const ImageMode& mode, bool draws, std::int64_t
     image.columns = columns;
     image.left = s.head.x;
     image.runStart.fill(-1);
+    image.firstDot = s.line.dots.size();
 }
 
 bool TakeImageByte(PrinterState& s, std::uint8_t byte)
@@ -61,4 +62,9 @@ void FinishImage(PrinterState& s)
     ImageInProgress& image = s.reader.image;
     for (int pin = 0; pin < image.mode.pins; ++pin) CloseRun(s, pin, image.columnsDone);
     if (image.draws) MoveHeadAcross(s, std::int32_t(image.left + image.columnsDone * image.mode.columnWidth));
+}
+
+void DropImage(PrinterState& s)
+{
+    if (s.line.dots.size() > s.reader.image.firstDot) s.line.dots.resize(s.reader.image.firstDot);
 }

@@ -11,3 +11,6 @@ void StartImage(PrinterState& s, const ImageMode& mode, bool draws, std::int64_t
 bool TakeImageByte(PrinterState& s, std::uint8_t byte);
 // Ends the image after the columns that came: the head stands after them.
 void FinishImage(PrinterState& s);
+// Takes back an image cut off by the end of the input: no dot of it stays
+// and the head does not move.
+void DropImage(PrinterState& s);

@@ -178,11 +178,8 @@ void EndPrinter(Printer& printer)
     s.ended = true;
     Reader& r = s.reader;
     if (r.mode != Parse::Text) {
-        // An image keeps the columns that came; anything else is dropped.
-        const bool image = r.mode == Parse::Image;
-        if (image) FinishImage(s);
-        Warn(s, r.commandOffset,
-             CutOffName(r) + " cut off by the end of the input, " + (image ? "drawn as far as it came" : "dropped"));
+        if (r.mode == Parse::Image) DropImage(s);
+        Warn(s, r.commandOffset, CutOffName(r) + " cut off by the end of the input, dropped");
         r.mode = Parse::Text;
     }
     CommitLine(s);

@@ -74,6 +74,7 @@ struct ImageInProgress {
     std::uint8_t column[6] = {};
     std::uint8_t have = 0;
     std::array<std::int32_t, 24> runStart{};  // per pin: first column of the open dot run, or -1
+    std::size_t firstDot = 0;       // the line's dots before this image
 };
 
 // Downloaded characters being skipped.

@@ -96,13 +96,17 @@ TEST(Images, UnknownModesAreSkippedByTheirColumns)
     EXPECT_EQ(printed.warnings[0].text, "ESC * image mode 10 not known, skipped");
 }
 
-TEST(Images, AnImageCutOffByTheEndKeepsTheColumnsThatCame)
+TEST(Images, AnImageCutOffByTheEndIsDroppedWithAWarning)
 {
-    const Printed printed = Print("A" + ESC + "K" + N(5) + N(0) + N(0xFF) + N(0xFF));
-    ASSERT_EQ(printed.pages[0].dots.size(), 8u);
-    EXPECT_EQ(printed.pages[0].dots[0].width, 24);
+    // A whole image before it stays; the cut one leaves no dot, even of a
+    // run it had closed.
+    const Printed printed = Print("A" + ESC + "K" + N(1) + N(0) + N(0x80) + ESC + "K" + N(5) + N(0) + N(0xFF) +
+                                  N(0x00) + N(0xFF));
+    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(printed.pages[0].dots.size(), 1u);
+    EXPECT_EQ(printed.pages[0].dots[0].width, 12);
     ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].offset, 1);
-    EXPECT_EQ(printed.warnings[0].text, "ESC K cut off by the end of the input, drawn as far as it came");
+    EXPECT_EQ(printed.warnings[0].offset, 6);
+    EXPECT_EQ(printed.warnings[0].text, "ESC K cut off by the end of the input, dropped");
 }
 }  // namespace

@@ -58,7 +58,7 @@ std::string Mixed()
     s += ESC + "3" + N(100) + "x\nx\nx\n" + ESC + "*" + N(39) + N(2) + N(0) + "abcdef" + ESC + "J" + N(200);
     s += ESC + N(0x9B) + "\f" + ESC + "S" + N(0) + "sup" + ESC + "T" + ESC + "w1big" + ESC + "(Z" + N(3) + N(0) + "abc";
     s += ESC + "$" + N(30) + N(0) + "far" + ESC + "\\" + N(0x10) + N(0) + "rel\x18gone\n" + ESC + "l" + N(3) + "left\f";
-    s += ESC + "K" + N(9) + N(0) + "\xff";
+    s += "end" + ESC + "K" + N(9) + N(0) + "\xff";
     return s;
 }
 
