@@ -11,10 +11,10 @@
 
 #include "commandline.h"
 #include "options.h"
-#include "outputfiles.h"
 #include "printer.h"
 #include "render.h"
 #include "signals.h"
+#include "target.h"
 
 namespace {
 
@@ -73,21 +73,21 @@ bool IsSameFile(int fd, const std::string& name)
 }
 
 // A signal that ends the program removes what it had begun to write.
-void EndOnSignal(OutputFiles& outputs)
+void EndOnSignal(OutputTarget& target)
 {
     int sig = TakeTerminateSignal();
     if (sig == 0 && TakeInterrupt()) sig = SIGINT;
     if (sig == 0) return;
-    DiscardOutputFiles(outputs);
+    DiscardTarget(target);
     EndWithSignal(sig);
 }
 
 // Reads up to count bytes, fewer only at the end; -1 on an error (errno).
-long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, OutputFiles& outputs)
+long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, OutputTarget& target)
 {
     std::size_t have = 0;
     while (have < count) {
-        EndOnSignal(outputs);
+        EndOnSignal(target);
         const ssize_t got = read(fd, bytes + have, count - have);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
@@ -100,52 +100,23 @@ long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, OutputFiles& outp
 struct Run {
     CommandLine line;
     OutputFormat format = OutputFormat::Pdf;
-    std::string output;      // a file name, or "-"
-    std::string inputName;   // for messages
-    OutputFiles outputs;
-    std::FILE* file = nullptr;  // the one being written
-    std::string fileName;
+    std::string inputName;  // for messages
+    OutputTarget target;
 };
-
-// The output's files: the PDF's one stream, or one for each sheet.
-RenderTarget TargetOf(Run& run)
-{
-    RenderTarget target;
-    target.begin = [&run](int page) {
-        if (run.output == "-") {
-            run.file = stdout;
-            run.fileName = standardOutputName;
-            return true;
-        }
-        run.fileName = page == 0 ? run.output : PageFileName(run.output, page);
-        run.file = CreateOutputFile(run.outputs, run.fileName);
-        return run.file != nullptr;
-    };
-    target.write = [&run](const unsigned char* bytes, std::size_t count) {
-        return WriteOutputFile(run.outputs, run.file, run.fileName, bytes, count);
-    };
-    target.end = [&run](int) {
-        std::FILE* file = run.file;
-        run.file = nullptr;
-        if (file == stdout) return FinishStandardOutput(run.outputs);
-        return CloseOutputFile(run.outputs, file, run.fileName);
-    };
-    return target;
-}
 
 int ReportOutputFailure(Run& run, const Renderer& renderer)
 {
-    if (run.file && run.file != stdout) std::fclose(run.file);
-    DiscardOutputFiles(run.outputs);
-    if (!run.outputs.failedName.empty()) return Failed(run.outputs.failedName, run.outputs.reason);
-    return Failed(run.output == "-" ? standardOutputName : run.output,
+    DiscardTarget(run.target);
+    const OutputFiles& files = run.target.files;
+    if (!files.failedName.empty()) return Failed(files.failedName, files.reason);
+    return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
                   renderer.error.empty() ? "cannot be written" : renderer.error);
 }
 
 int Render(Run& run, int fd)
 {
     std::vector<std::uint8_t> buffer(std::max(detectionLength, readLength));
-    long got = ReadInput(fd, buffer.data(), detectionLength, run.outputs);
+    long got = ReadInput(fd, buffer.data(), detectionLength, run.target);
     if (got < 0) return Failed(run.inputName, std::strerror(errno));
 
     PaperSetup paper;
@@ -165,7 +136,7 @@ int Render(Run& run, int fd)
     setup.dpi = run.line.dpi;
     setup.title = run.line.input.empty() ? std::string() : run.line.input;
     Renderer renderer;
-    if (!StartRenderer(renderer, setup, TargetOf(run))) return ReportOutputFailure(run, renderer);
+    if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
     if (!run.line.quiet && !IsGenericFamily(run.line.font) && strcasecmp(renderer.familyFound.c_str(), run.line.font.c_str()) != 0)
         std::fprintf(stderr, "prnview: font %s not found, using %s\n", run.line.font.c_str(), renderer.familyFound.c_str());
 
@@ -183,16 +154,16 @@ int Render(Run& run, int fd)
     StartPrinter(printer, paper, sinks);
     while (got > 0 && rendered) {
         FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));
-        got = ReadInput(fd, buffer.data(), readLength, run.outputs);
+        got = ReadInput(fd, buffer.data(), readLength, run.target);
         if (got < 0) {
             const int error = errno;
-            DiscardOutputFiles(run.outputs);
+            DiscardTarget(run.target);
             return Failed(run.inputName, std::strerror(error));
         }
     }
     if (rendered) EndPrinter(printer);
     if (!rendered || !EndRenderer(renderer)) return ReportOutputFailure(run, renderer);
-    if (run.output != "-" && !CommitOutputFiles(run.outputs)) return ReportOutputFailure(run, renderer);
+    if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
     return 0;
 }
 
@@ -206,13 +177,13 @@ int main(int argc, char** argv)
     if (!ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), run.line, error))
         return WrongCommandLine(error);
     run.format = ChosenFormat(run.line);
-    run.output = run.line.output;
-    if (run.output.empty()) {
-        if (!run.line.input.empty()) run.output = DefaultOutputName(run.line.input, run.format);
+    run.target.output = run.line.output;
+    if (run.target.output.empty()) {
+        if (!run.line.input.empty()) run.target.output = DefaultOutputName(run.line.input, run.format);
         else if (isatty(STDOUT_FILENO)) return WrongCommandLine("standard output is a terminal: name the output with -o");
-        else run.output = "-";
+        else run.target.output = "-";
     }
-    if (run.output == "-" && run.format != OutputFormat::Pdf)
+    if (run.target.output == "-" && run.format != OutputFormat::Pdf)
         return WrongCommandLine("PNG and SVG are one file a sheet: name the output with -o");
 
     int fd = STDIN_FILENO;
@@ -222,8 +193,8 @@ int main(int argc, char** argv)
         fd = open(run.line.input.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return Failed(run.inputName, std::strerror(errno));
     }
-    if (run.output != "-" && IsSameFile(fd, run.output))
-        return Failed(run.output, "is the input too: name another output with -o");
+    if (run.target.output != "-" && IsSameFile(fd, run.target.output))
+        return Failed(run.target.output, "is the input too: name another output with -o");
     InstallSignalHandlers(false);
     return Render(run, fd);
 }
