@@ -35,6 +35,7 @@ PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd
 
 void PlainFrontEnd::ActOnSignals()
 {
+    if (SignalsHeld()) return;
     if (int sig = TakeTerminateSignal()) {
         ShowScreen({});
         EndWithSignal(sig);
@@ -73,10 +74,18 @@ void PlainFrontEnd::Pause(int ms)
 
 void PlainFrontEnd::CheckInterrupts() { ActOnSignals(); }
 
+void PlainFrontEnd::AwaitDevice(int fd, int timeoutMs)
+{
+    ActOnSignals();
+    WaitForInput(-1, timeoutMs, fd);
+    ActOnSignals();
+}
+
 void PlainFrontEnd::ShowScreen(std::string_view errorText)
 {
     std::fflush(stdout);
-    WriteAll(outFd, PlainScreenText(TheScreen()));
+    // Standard output may be the printer, which must get the listing whole.
+    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen()));
     WriteAll(errFd, errorText);
 }
 

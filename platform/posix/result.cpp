@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "files.h"
@@ -11,9 +13,31 @@
 
 namespace {
 int pendingResult = 0;
+std::string failureText;  // "name: reason" of the last failure
+}  // namespace
+
+void SetResult(int code)
+{
+    pendingResult = code;
+    failureText.clear();
 }
 
-void SetResult(int code) { pendingResult = code; }
+void SetFailureReason(std::string_view name, std::string_view reason)
+{
+    failureText.clear();
+    if (name.empty()) return;
+    failureText.assign(name);
+    failureText += ": ";
+    failureText += reason;
+}
+
+void SetFailure(int code, std::string_view name, std::string_view reason)
+{
+    pendingResult = code;
+    SetFailureReason(name, reason);
+}
+
+void SetSystemFailure(int code, std::string_view name, int err) { SetFailure(code, name, std::strerror(err)); }
 
 int LastResult()
 {
@@ -22,9 +46,19 @@ int LastResult()
     return code;
 }
 
+void ReportFailure()
+{
+    if (failureText.empty()) return;
+    NoteError(std::string(program_invocation_short_name) + ": " + failureText + "\n");
+    failureText.clear();
+}
+
 void CheckResult(std::string_view location)
 {
-    if (int code = LastResult()) RuntimeError(code, location);
+    if (int code = LastResult()) {
+        ReportFailure();
+        RuntimeError(code, location);
+    }
 }
 
 int OpeningResult(std::string_view path, int err, int fallback)

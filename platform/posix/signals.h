@@ -11,6 +11,14 @@
 // Signals found ignored at start-up stay ignored.
 void InstallSignalHandlers(bool terminal);
 
+// Writing files that must agree (ORV.EXE and ORVINST.DAT) is one step:
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT are held from Hold until Release, and
+// the front ends act on nothing meanwhile. Release lets what came take
+// effect at once.
+void HoldSignals();
+void ReleaseSignals();
+bool SignalsHeld();
+
 int TakeTerminateSignal();  // SIGTERM, SIGHUP or SIGQUIT; 0 when none came
 bool TakeInterrupt();       // SIGINT
 bool TakeResize();          // SIGWINCH
@@ -30,7 +38,8 @@ bool MayStop();
 void SuspendProcess();
 
 std::int64_t MonotonicMs();
-enum class WaitResult { Input, Timeout, Signal };
-// Waits until fd is readable (fd < 0: no input), timeoutMs passes (< 0:
-// no limit) or a signal comes.
-WaitResult WaitForInput(int fd, std::int64_t timeoutMs);
+enum class WaitResult { Input, Output, Timeout, Signal };
+// Waits until fd is readable (fd < 0: no input), outFd takes bytes or is
+// broken (outFd < 0: none), timeoutMs passes (< 0: no limit) or a signal
+// comes.
+WaitResult WaitForInput(int fd, std::int64_t timeoutMs, int outFd = -1);

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "names.h"
@@ -47,9 +47,8 @@ std::string FullPath(std::string_view name)
 {
     std::string path(name);
     if (path.empty() || path.front() != '/') {
-        std::error_code error;
-        std::string cwd = std::filesystem::current_path(error).string();
-        if (error) return path;
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) == nullptr) return path;
         path = Join(cwd, path);
     }
     std::vector<std::string_view> parts;
