@@ -1,0 +1,18 @@
+#pragma once
+// The printer's character tables: which character a printed byte shows.
+#include <cstdint>
+
+// ESC t: the italic table repeats 0-127 in italics in its upper half; the
+// graphics table is PC code page 437.
+enum class CharacterTable : std::uint8_t { Italic, Graphics };
+
+struct PrintedGlyph {
+    char32_t code = 0;  // 0: the byte prints nothing
+    bool italic = false;
+};
+
+// The glyph of a byte 32-126 or 128-255 in a table, with the national
+// characters of ESC R n in place of the twelve ASCII ones they replace.
+PrintedGlyph GlyphOf(std::uint8_t byte, CharacterTable table, std::uint8_t nationalSet);
+// ESC R n selects 0-13 and 64 (legal); other values leave the set as it was.
+bool IsNationalSet(std::uint8_t n);

@@ -1,0 +1,240 @@
+#include "head.h"
+
+#include <algorithm>
+
+namespace {
+bool DoubleWidth(const PrintModes& m) { return m.doubleWidth || m.lineDoubleWidth; }
+
+ScriptMetrics Metrics(const PrintModes& m)
+{
+    const ScriptMetrics base = scriptMetrics[int(m.script)];
+    const std::int32_t scale = m.doubleHeight ? 2 : 1;
+    return {base.size * scale, base.baseline * scale};
+}
+
+bool SameStyle(const LineText& t, const TextRun& run, bool underline)
+{
+    const TextRun& r = t.run;
+    return t.underline == underline && r.advance == run.advance && r.gap == run.gap && r.size == run.size &&
+           r.bold == run.bold && r.italic == run.italic && r.color == run.color;
+}
+
+bool Blank(const std::u32string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c == U' ' || c == U'\u00A0'; });
+}
+
+// Sheets are final once the top of form has passed them: nothing prints
+// above the top of form.
+void HandOnFinishedSheets(PrinterState& s)
+{
+    HandOnSheetsAbove(s.strip, s.head.topOfForm - reachAboveHead, s.sinks.page);
+}
+
+// The top of form follows the head down the strip.
+void FollowTopOfForm(PrinterState& s)
+{
+    Head& h = s.head;
+    const std::int64_t length = s.modes.pageLength;
+    if (h.y >= h.topOfForm + length) h.topOfForm += (h.y - h.topOfForm) / length * length;
+}
+
+void NextTopOfForm(PrinterState& s)
+{
+    s.head.topOfForm += s.modes.pageLength;
+    s.head.y = s.head.topOfForm;
+}
+
+// LF, VT and FF end one-line double width and return the carriage.
+void EndLine(PrinterState& s)
+{
+    s.modes.lineDoubleWidth = false;
+    MoveHeadAcross(s, s.modes.leftMargin);
+    HandOnFinishedSheets(s);
+}
+}  // namespace
+
+std::int32_t PitchColumn(const PrintModes& m)
+{
+    switch (m.pitch) {
+    case Pitch::Pica: return m.condensed ? 42 : 72;
+    case Pitch::Elite: return m.condensed ? 36 : 60;
+    case Pitch::Fifteen: return 48;
+    }
+    return 72;
+}
+
+std::int32_t CharacterAdvance(const PrintModes& m) { return PitchColumn(m) * (DoubleWidth(m) ? 2 : 1); }
+
+std::int32_t FineUnit(const PrinterState& s)
+{
+    const bool fine = s.setup.family == PrinterFamily::TwentyFourPin && s.modes.letterQuality;
+    return UnitsPerInchX / (fine ? 180 : 120);
+}
+
+std::int32_t CharacterGap(const PrinterState& s)
+{
+    return s.modes.extraSpace * FineUnit(s) * (DoubleWidth(s.modes) ? 2 : 1);
+}
+
+void Warn(PrinterState& s, std::int64_t offset, std::string text)
+{
+    if (s.sinks.warning) s.sinks.warning(PrinterWarning{offset, std::move(text)});
+}
+
+bool RoomForItem(PrinterState& s)
+{
+    std::size_t held = s.strip.itemsHeld + s.line.dots.size();
+    for (const LineText& t : s.line.texts) held += t.underline ? 2 : 1;
+    if (held < maxItemsHeld) return true;
+    if (!s.capWarned)
+        Warn(s, s.reader.offset, "more than " + std::to_string(maxItemsHeld) + " things on one page, the rest dropped");
+    s.capWarned = true;
+    return false;
+}
+
+void PrintGlyph(PrinterState& s, PrintedGlyph glyph)
+{
+    if (!glyph.code) return;
+    const PrintModes& m = s.modes;
+    // A character that would pass the right margin starts the next line.
+    if (s.head.x + CharacterAdvance(m) > m.rightMargin && s.head.x > m.leftMargin) LineFeed(s);
+
+    const ScriptMetrics metrics = Metrics(m);
+    TextRun style;
+    style.advance = CharacterAdvance(m);
+    style.gap = CharacterGap(s);
+    style.size = metrics.size;
+    style.bold = m.emphasized || m.doubleStrike;
+    style.italic = m.italic || glyph.italic;
+    style.color = m.color;
+
+    Line& line = s.line;
+    if (line.runOpen && SameStyle(line.texts.back(), style, m.underline)) {
+        line.texts.back().run.text.push_back(glyph.code);
+    } else if (RoomForItem(s)) {
+        style.x = s.setup.offsetX + s.head.x;
+        style.text.assign(1, glyph.code);
+        line.texts.push_back(LineText{std::move(style), s.head.y + metrics.baseline, m.underline});
+    } else {
+        line.runOpen = false;
+        s.head.x += CharacterAdvance(m) + CharacterGap(s);
+        return;
+    }
+    line.runOpen = true;
+    s.head.x += CharacterAdvance(m) + CharacterGap(s);
+}
+
+void CommitLine(PrinterState& s)
+{
+    for (const LineText& t : s.line.texts) {
+        const TextRun& r = t.run;
+        if (!t.underline && Blank(r.text)) continue;
+        PlaceText(s.strip, r, t.baseline, t.baseline - GlyphAscent(r.size), t.baseline + GlyphDescent(r.size));
+        if (t.underline) {
+            const std::int64_t n = r.text.size();
+            const std::int64_t width = n * r.advance + (n - 1) * r.gap;
+            PlaceBox(s.strip, &Page::rules,
+                     StripBox{r.x, std::int32_t(std::min<std::int64_t>(width, INT32_MAX)), underlineThickness,
+                              t.baseline + underlineDrop, r.color});
+        }
+    }
+    for (const StripBox& dot : s.line.dots) PlaceBox(s.strip, &Page::dots, dot);
+    CancelLine(s);
+}
+
+void CancelLine(PrinterState& s)
+{
+    s.line.texts.clear();
+    s.line.dots.clear();
+    s.line.runOpen = false;
+}
+
+void CarriageReturn(PrinterState& s)
+{
+    CommitLine(s);
+    MoveHeadAcross(s, s.modes.leftMargin);
+}
+
+void LineFeed(PrinterState& s)
+{
+    CommitLine(s);
+    s.head.y += s.modes.lineSpacing;
+    FollowTopOfForm(s);
+    const std::int64_t skip = s.modes.skipOverPerforation;
+    if (skip > 0 && s.head.y - s.head.topOfForm >= s.modes.pageLength - skip) NextTopOfForm(s);
+    EndLine(s);
+}
+
+void FormFeed(PrinterState& s)
+{
+    CommitLine(s);
+    NextTopOfForm(s);
+    EndLine(s);
+}
+
+void VerticalTab(PrinterState& s)
+{
+    const std::vector<std::int64_t>& tabs = s.modes.verticalTabs;
+    if (tabs.empty()) return LineFeed(s);
+    const std::int64_t below = s.head.y - s.head.topOfForm;
+    const auto next = std::upper_bound(tabs.begin(), tabs.end(), below);
+    if (next == tabs.end() || *next >= s.modes.pageLength) return FormFeed(s);
+    CommitLine(s);
+    s.head.y = s.head.topOfForm + *next;
+    EndLine(s);
+}
+
+void FeedDown(PrinterState& s, std::int64_t distance)
+{
+    CommitLine(s);
+    s.head.y += distance;
+    FollowTopOfForm(s);
+    HandOnFinishedSheets(s);
+}
+
+void FeedUp(PrinterState& s, std::int64_t distance)
+{
+    CommitLine(s);
+    s.head.y = std::max(s.head.topOfForm, s.head.y - distance);
+}
+
+void SetPageLength(PrinterState& s, std::int64_t length)
+{
+    CommitLine(s);
+    s.modes.pageLength = length;
+    s.modes.skipOverPerforation = 0;
+    s.head.topOfForm = s.head.y;
+    HandOnFinishedSheets(s);
+}
+
+void HorizontalTab(PrinterState& s)
+{
+    const PrintModes& m = s.modes;
+    const std::int64_t from = s.head.x - m.leftMargin;
+    std::int64_t to = -1;
+    if (m.defaultTabs) {
+        const std::int64_t every = 8 * PitchColumn(m);
+        to = (from / every + 1) * every;
+    } else {
+        const auto next = std::upper_bound(m.tabs.begin(), m.tabs.end(), from);
+        if (next != m.tabs.end()) to = *next;
+    }
+    if (to >= 0) MoveHeadTo(s, m.leftMargin + to);
+}
+
+void Backspace(PrinterState& s)
+{
+    MoveHeadTo(s, std::int64_t(s.head.x) - CharacterAdvance(s.modes) - CharacterGap(s));
+}
+
+void MoveHeadTo(PrinterState& s, std::int64_t x)
+{
+    if (x >= s.modes.leftMargin && x <= s.modes.rightMargin) MoveHeadAcross(s, std::int32_t(x));
+}
+
+void MoveHeadAcross(PrinterState& s, std::int32_t x)
+{
+    s.head.x = x;
+    s.line.runOpen = false;
+}

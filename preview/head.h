@@ -1,0 +1,75 @@
+#pragma once
+// What the head does: prints characters into the line, moves across and
+// down, and prints the line onto the paper strip.
+#include <cstdint>
+#include <string>
+
+#include "printerstate.h"
+
+// Where the glyphs of each script sit and how big they are, for a head at
+// y: the normal glyph's baseline lies 7/72 in below the top pin; a
+// superscript's top meets the normal top, a subscript sits low on the
+// baseline area. Double height doubles both.
+struct ScriptMetrics {
+    std::int32_t size;      // em height
+    std::int32_t baseline;  // below the head
+};
+constexpr ScriptMetrics scriptMetrics[] = {
+    {UnitsPerInchY / 6, 105},  // normal: 12 pt
+    {UnitsPerInchY / 9, 70},   // superscript: two thirds
+    {UnitsPerInchY / 9, 125},  // subscript
+};
+// How far a glyph reaches above and below its baseline, in ems.
+constexpr std::int32_t GlyphAscent(std::int32_t size) { return size * 4 / 5; }
+constexpr std::int32_t GlyphDescent(std::int32_t size) { return size / 4; }
+// The underline: 1/72 in thick, its top this far below the baseline.
+constexpr std::int32_t underlineDrop = 15;
+constexpr std::int32_t underlineThickness = UnitsPerInchY / 72;
+
+// The most anything printed at head y reaches above it: a sheet wholly
+// above the top of form less this is finished.
+constexpr std::int32_t reachAboveHead = [] {
+    std::int32_t reach = 0;
+    for (const ScriptMetrics& m : scriptMetrics)
+        for (int scale : {1, 2}) {
+            const std::int32_t r = GlyphAscent(m.size * scale) - m.baseline * scale;
+            if (r > reach) reach = r;
+        }
+    return reach;
+}();
+
+// The most things the line and the pending sheets may hold; more are dropped.
+constexpr std::size_t maxItemsHeld = 250000;
+
+void Warn(PrinterState& s, std::int64_t offset, std::string text);
+// False, with a warning the first time, when no more may be held.
+bool RoomForItem(PrinterState& s);
+
+// The width of a column of the pitch in force (margins and tabs count in it).
+std::int32_t PitchColumn(const PrintModes& m);
+// The width of one character, double width included.
+std::int32_t CharacterAdvance(const PrintModes& m);
+// The 1/720 in of one unit of ESC SP and ESC \ on this printer.
+std::int32_t FineUnit(const PrinterState& s);
+std::int32_t CharacterGap(const PrinterState& s);
+
+void PrintGlyph(PrinterState& s, PrintedGlyph glyph);
+void CommitLine(PrinterState& s);
+void CancelLine(PrinterState& s);
+
+void CarriageReturn(PrinterState& s);
+void LineFeed(PrinterState& s);
+void FormFeed(PrinterState& s);
+void VerticalTab(PrinterState& s);
+// ESC J and ESC j: one move, the carriage stays where it is.
+void FeedDown(PrinterState& s, std::int64_t distance);
+void FeedUp(PrinterState& s, std::int64_t distance);
+// Sets the page length; the head's line becomes the top of form.
+void SetPageLength(PrinterState& s, std::int64_t length);
+
+void HorizontalTab(PrinterState& s);
+void Backspace(PrinterState& s);
+// Moves to x from column 0 if it lies within the margins; else stays.
+void MoveHeadTo(PrinterState& s, std::int64_t x);
+// Any move other than printing the next character ends the text run.
+void MoveHeadAcross(PrinterState& s, std::int32_t x);

@@ -1,0 +1,49 @@
+#include "imagemodes.h"
+
+namespace {
+struct Density {
+    std::uint8_t mode;
+    std::int32_t dotsPerInch;
+};
+
+constexpr Density eightPin[] = {{0, 60}, {1, 120}, {2, 120}, {3, 240}, {4, 80}, {5, 72}, {6, 90}, {7, 144}};
+constexpr Density twentyFourPin[] = {{32, 60}, {33, 120}, {38, 90}, {39, 180}, {40, 360}};
+
+// The 9-pin printers space their pins 1/72 in; the 24-pin ones fire every
+// third pin for 8-pin images (1/60 in) and all of them 1/180 in apart.
+constexpr std::int32_t ninePinSpacing = UnitsPerInchY / 72;
+constexpr std::int32_t eightOfTwentyFourSpacing = UnitsPerInchY / 60;
+constexpr std::int32_t twentyFourPinSpacing = UnitsPerInchY / 180;
+
+template <std::size_t N>
+std::int32_t DotsPerInch(const Density (&densities)[N], std::uint8_t m)
+{
+    for (const Density& d : densities)
+        if (d.mode == m) return d.dotsPerInch;
+    return 0;
+}
+}  // namespace
+
+std::optional<ImageMode> StarImageMode(std::uint8_t m, PrinterFamily family)
+{
+    if (const std::int32_t dpi = DotsPerInch(eightPin, m))
+        return ImageMode{UnitsPerInchX / dpi, 1, 8,
+                         family == PrinterFamily::TwentyFourPin ? eightOfTwentyFourSpacing : ninePinSpacing};
+    if (const std::int32_t dpi = DotsPerInch(twentyFourPin, m))
+        return ImageMode{UnitsPerInchX / dpi, 3, 24, twentyFourPinSpacing};
+    return std::nullopt;
+}
+
+std::optional<ImageMode> NinePinImageMode(std::uint8_t m)
+{
+    const std::int32_t dpi = DotsPerInch(eightPin, m);
+    if (!dpi) return std::nullopt;
+    return ImageMode{UnitsPerInchX / dpi, 2, 9, ninePinSpacing};
+}
+
+std::uint8_t GuessedBytesPerColumn(std::uint8_t m)
+{
+    if (m < 32) return 1;
+    if (m < 64) return 3;
+    return 6;  // the 48-pin modes
+}

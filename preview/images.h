@@ -1,0 +1,13 @@
+#pragma once
+// Bit images: columns of pins fired as the head moves across, their dots
+// merged into one rectangle per run of adjacent dots in a pin row.
+#include <cstdint>
+
+#include "printerstate.h"
+
+// The columns of an image follow; draws false skips them unseen.
+void StartImage(PrinterState& s, const ImageMode& mode, bool draws, std::int64_t columns);
+// Takes one byte of the image; true once the last column is in.
+bool TakeImageByte(PrinterState& s, std::uint8_t byte);
+// Ends the image after the columns that came: the head stands after them.
+void FinishImage(PrinterState& s);
