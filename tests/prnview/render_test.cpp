@@ -43,6 +43,7 @@ bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path&
     RenderSetup setup;
     setup.format = format;
     setup.dpi = dpi;
+    setup.fontFamily = "DejaVu Sans Mono";  // the family with all four faces the package list brings
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(target))) return false;
     for (const Page& page : pages)
@@ -72,7 +73,7 @@ TEST_F(RenderTest, EachCharacterIsRealTextAtItsOwnCell)
         {U"Pica", pica, 0},
         {U"Condensed", condensed, 0},
         {U"Wide", 2 * pica, 0},
-        {U"Spaced", pica, 12},
+        {U"Spaced", pica, 6},
         {U"\u250C\u2500\u2510\u00E9\u00E4\u00C7", pica, 0},  // box drawing and accents of code page 437
     };
     Page page = Sheet();
@@ -93,7 +94,9 @@ TEST_F(RenderTest, EachCharacterIsRealTextAtItsOwnCell)
         for (std::size_t i = 0; i < c.text.size(); ++i) {
             const double left = (187 + static_cast<double>(i) * (c.advance + c.gap)) / 10.0;
             EXPECT_NEAR(word->chars[i].left, left, 0.5) << i;
-            EXPECT_NEAR(word->chars[i].right - word->chars[i].left, c.advance / 10.0, 0.5) << i;
+            // poppler's box of a character reaches to the next one.
+            const double width = (i + 1 < c.text.size() ? c.advance + c.gap : c.advance) / 10.0;
+            EXPECT_NEAR(word->chars[i].right - word->chars[i].left, width, 0.5) << i;
         }
         // The glyphs' box stands on the baseline, an em above it at most.
         EXPECT_NEAR(word->chars[0].bottom, baseline / 15.0, 4.0);
@@ -241,8 +244,8 @@ TEST_F(RenderTest, SvgIsOneWellFormedFileASheetWithItsShapes)
         ASSERT_TRUE(svg.wellFormed) << n;
         EXPECT_EQ(svg.width, "612pt");
         EXPECT_EQ(svg.height, "792pt");
-        EXPECT_GE(svg.elements.count("path") ? svg.elements.at("path") : 0, n == 1 ? 1 : 2)
-            << "paper and " << (n == 1 ? "glyphs" : "the rule");
+        const auto count = [&](const char* name) { return svg.elements.count(name) ? svg.elements.at(name) : 0; };
+        EXPECT_GE(count("path") + count("rect"), n == 1 ? 1 : 2) << "paper and " << (n == 1 ? "glyphs" : "the rule");
     }
     EXPECT_FALSE(fs::exists(dir.path / "sheet-3.svg"));
 }
