@@ -28,7 +28,7 @@ bool Blank(const std::u32string& text)
 // above the top of form.
 void HandOnFinishedSheets(PrinterState& s)
 {
-    HandOnSheetsAbove(s.strip, s.head.topOfForm - reachAboveHead, s.sinks.page);
+    HandOnSheetsAbove(s.strip, s.head.topOfForm - reachAboveHead, s.sinks->page);
 }
 
 // The top of form follows the head down the strip.
@@ -66,20 +66,14 @@ std::int32_t PitchColumn(const PrintModes& m)
 
 std::int32_t CharacterAdvance(const PrintModes& m) { return PitchColumn(m) * (DoubleWidth(m) ? 2 : 1); }
 
-std::int32_t FineUnit(const PrinterState& s)
-{
-    const bool fine = s.setup.family == PrinterFamily::TwentyFourPin && s.modes.letterQuality;
-    return UnitsPerInchX / (fine ? 180 : 120);
-}
-
 std::int32_t CharacterGap(const PrinterState& s)
 {
-    return s.modes.extraSpace * FineUnit(s) * (DoubleWidth(s.modes) ? 2 : 1);
+    return s.modes.extraSpace * (UnitsPerInchX / 120) * (DoubleWidth(s.modes) ? 2 : 1);
 }
 
 void Warn(PrinterState& s, std::int64_t offset, std::string text)
 {
-    if (s.sinks.warning) s.sinks.warning(PrinterWarning{offset, std::move(text)});
+    if (s.sinks->warning) s.sinks->warning(PrinterWarning{offset, std::move(text)});
 }
 
 bool RoomForItem(PrinterState& s)

@@ -49,8 +49,7 @@ bool RoomForItem(PrinterState& s);
 std::int32_t PitchColumn(const PrintModes& m);
 // The width of one character, double width included.
 std::int32_t CharacterAdvance(const PrintModes& m);
-// The 1/720 in of one unit of ESC SP and ESC \ on this printer.
-std::int32_t FineUnit(const PrinterState& s);
+// ESC SP: n/120 in after each character, doubled with the character.
 std::int32_t CharacterGap(const PrinterState& s);
 
 void PrintGlyph(PrinterState& s, PrintedGlyph glyph);

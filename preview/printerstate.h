@@ -26,14 +26,11 @@ struct PrintModes {
     bool doubleStrike = false;
     bool italic = false;
     bool underline = false;
-    bool proportional = false;
-    bool letterQuality = false;
     Script script = Script::Normal;
     InkColor color = InkColor::Black;
     CharacterTable table = CharacterTable::Graphics;
     std::uint8_t nationalSet = 0;
     HighBit highBit = HighBit::AsSent;
-    bool upperControlsPrintable = false;  // ESC 6: 128-159 of the italic table are not control codes
     std::uint8_t extraSpace = 0;          // ESC SP n
     std::int64_t lineSpacing = UnitsPerInchY / 6;
     std::int32_t leftMargin = 0;
@@ -41,7 +38,7 @@ struct PrintModes {
     bool defaultTabs = true;                       // every 8 columns of the pitch
     std::vector<std::int32_t> tabs;                // from the left margin, 1/720 in
     std::vector<std::int64_t> verticalTabs;        // from the top of form, 1/1080 in
-    std::int64_t pageLength = 0;                   // 1/1080 in
+    std::int64_t pageLength = 0;                   // 1/1080 in; 0 until set from the sheet
     std::int64_t skipOverPerforation = 0;          // 1/1080 in above the next top of form
     std::array<std::uint8_t, 4> reassignedModes = {0, 1, 2, 3};  // ESC K L Y Z
 };
@@ -111,6 +108,7 @@ struct Reader {
 
 struct PrinterState {
     PaperSetup setup;
+    const PrinterSinks* sinks = nullptr;  // the Printer's own
     PrintModes modes;
     Head head;
     Line line;

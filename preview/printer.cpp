@@ -1,0 +1,190 @@
+#include "printer.h"
+
+#include <algorithm>
+
+#include "commands.h"
+#include "escape.h"
+#include "head.h"
+#include "images.h"
+
+namespace {
+// How much of a stream DetectFamily reads.
+constexpr std::size_t detectionLength = 64 * 1024;
+
+void TakeEscapeCode(PrinterState& s, std::uint8_t code)
+{
+    Reader& r = s.reader;
+    r.code = code;
+    r.have = 0;
+    r.mode = Parse::Text;
+    const EscapeCommand command = EscapeCommandOf(code);
+    switch (command.syntax) {
+    case EscapeSyntax::Unknown:
+        if (!s.warnedEscape[code]) Warn(s, r.commandOffset, CommandName(code) + " not known, skipped");
+        s.warnedEscape[code] = true;
+        return;
+    case EscapeSyntax::TabList:
+    case EscapeSyntax::ChannelTabs:
+        r.need = command.params;
+        r.mode = Parse::TabList;
+        return;
+    default:
+        r.need = command.params;
+        if (r.need == 0) return RunEscape(s);
+        r.mode = Parse::Params;
+    }
+}
+
+void TakeParam(PrinterState& s, std::uint8_t byte)
+{
+    Reader& r = s.reader;
+    r.params[r.have++] = byte;
+    // ESC C 0 n: the page length in inches follows.
+    if (EscapeCommandOf(r.code).syntax == EscapeSyntax::PageLength && r.have == 1 && byte == 0) r.need = 2;
+    if (r.have < r.need) return;
+    r.mode = Parse::Text;
+    RunEscape(s);
+}
+
+// ESC D and ESC B end at NUL or with their most values; ESC b's first byte
+// is its channel, 0 too.
+void TakeTabValue(PrinterState& s, std::uint8_t byte)
+{
+    Reader& r = s.reader;
+    const bool channel = EscapeCommandOf(r.code).syntax == EscapeSyntax::ChannelTabs && r.have == 0;
+    if (byte != 0 || channel) r.params[r.have++] = byte;
+    if (byte != 0 && r.have < r.need) return;
+    if (channel) return;
+    r.mode = Parse::Text;
+    RunEscape(s);
+}
+
+void TakeSkipped(PrinterState& s)
+{
+    if (--s.reader.skipLeft <= 0) s.reader.mode = Parse::Text;
+}
+
+// Downloaded characters: 9-pin ones carry an attribute byte and 11 columns,
+// 24-pin ones three bytes (space, width, space) and three bytes a column.
+void TakeDownloadByte(PrinterState& s, std::uint8_t byte)
+{
+    DownloadInProgress& d = s.reader.download;
+    const bool twentyFour = s.setup.family == PrinterFamily::TwentyFourPin;
+    if (d.patternLeft == 0) {
+        d.header[d.have++] = byte;
+        if (d.have < (twentyFour ? 3 : 1)) return;
+        d.have = 0;
+        d.patternLeft = twentyFour ? 3 * d.header[1] : 11;
+        if (d.patternLeft > 0) return;
+    } else if (--d.patternLeft > 0) {
+        return;
+    }
+    if (--d.charactersLeft <= 0) s.reader.mode = Parse::Text;
+}
+
+// Run-length packed raster rows: a count below 128 is followed by count + 1
+// bytes as they are, one above by one byte repeated 257 - count times.
+void TakeRasterByte(PrinterState& s, std::uint8_t byte)
+{
+    RasterInProgress& r = s.reader.raster;
+    if (r.repeatPending) {
+        r.repeatPending = false;
+        r.dotsLeft -= r.repeatCount;
+    } else if (r.literalLeft > 0) {
+        --r.literalLeft;
+        --r.dotsLeft;
+    } else if (byte < 128) {
+        r.literalLeft = byte + 1;
+    } else {
+        r.repeatPending = true;
+        r.repeatCount = 257 - byte;
+    }
+    if (r.dotsLeft <= 0) s.reader.mode = Parse::Text;
+}
+
+void TakeByte(PrinterState& s, std::uint8_t byte)
+{
+    Reader& r = s.reader;
+    switch (r.mode) {
+    case Parse::Text:
+        if (byte == 0x1B) {
+            r.commandOffset = r.offset;
+            r.mode = Parse::Escape;
+        } else {
+            RunByte(s, byte);
+        }
+        return;
+    case Parse::Escape: return TakeEscapeCode(s, byte);
+    case Parse::Params: return TakeParam(s, byte);
+    case Parse::TabList: return TakeTabValue(s, byte);
+    case Parse::Skip: return TakeSkipped(s);
+    case Parse::Image:
+        if (TakeImageByte(s, byte)) {
+            FinishImage(s);
+            r.mode = Parse::Text;
+        }
+        return;
+    case Parse::Download: return TakeDownloadByte(s, byte);
+    case Parse::Raster: return TakeRasterByte(s, byte);
+    }
+}
+
+std::string CutOffName(const Reader& r)
+{
+    return r.mode == Parse::Escape ? std::string("ESC") : CommandName(r.code);
+}
+}  // namespace
+
+Printer::Printer() = default;
+Printer::~Printer() = default;
+
+void StartPrinter(Printer& printer, const PaperSetup& setup, PrinterSinks sinks)
+{
+    printer.sinks = std::move(sinks);
+    printer.state = std::make_unique<PrinterState>();
+    PrinterState& s = *printer.state;
+    s.setup = setup;
+    s.setup.sheetWidth = std::max(setup.sheetWidth, 1);
+    s.setup.sheetHeight = std::max(setup.sheetHeight, 1);
+    s.sinks = &printer.sinks;
+    s.strip.sheetWidth = s.setup.sheetWidth;
+    s.strip.sheetHeight = s.setup.sheetHeight;
+    ResetModes(s);
+    s.head.y = s.head.topOfForm = setup.offsetY;
+}
+
+void FeedPrinter(Printer& printer, const std::uint8_t* bytes, std::size_t count)
+{
+    if (!printer.state || printer.state->ended) return;
+    PrinterState& s = *printer.state;
+    for (std::size_t i = 0; i < count; ++i, ++s.reader.offset) TakeByte(s, bytes[i]);
+}
+
+void EndPrinter(Printer& printer)
+{
+    if (!printer.state || printer.state->ended) return;
+    PrinterState& s = *printer.state;
+    s.ended = true;
+    Reader& r = s.reader;
+    if (r.mode != Parse::Text) {
+        // An image keeps the columns that came; anything else is dropped.
+        if (r.mode == Parse::Image) FinishImage(s);
+        Warn(s, r.commandOffset, CutOffName(r) + " cut off by the end of the input, dropped");
+        r.mode = Parse::Text;
+    }
+    CommitLine(s);
+    if (HandOnAllSheets(s.strip, printer.sinks.page)) return;
+    HandOnBlankSheet(s.strip, printer.sinks.page);
+    Warn(s, -1, "nothing printed");
+}
+
+PrinterFamily DetectFamily(const std::uint8_t* bytes, std::size_t count)
+{
+    Printer printer;
+    StartPrinter(printer, PaperSetup{}, PrinterSinks{});
+    // Fed in pieces so that a stream of 24-pin commands stops early.
+    const std::size_t end = std::min(count, detectionLength);
+    for (std::size_t at = 0; at < end && !printer.state->twentyFourPinSeen; at += 4096)
+        FeedPrinter(printer, bytes + at, std::min<std::size_t>(4096, end - at));
+    return printer.state->twentyFourPinSeen ? PrinterFamily::TwentyFourPin : PrinterFamily::NinePin;
+}
