@@ -37,6 +37,15 @@ FcPattern* MatchFace(const std::string& family, const FaceStyle& style)
     return match;
 }
 
+// Fontconfig asks for an oblique it makes up from the upright face with a
+// shear in the pattern's matrix, which cairo leaves to the caller.
+double MadeUpSlant(FcPattern* match)
+{
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) != FcResultMatch || !matrix) return 0;
+    return matrix->xy;
+}
+
 // The width of a digit at an em of 1: all characters of a character-cell
 // font, the average one of a proportional font.
 double AdvanceEm(cairo_font_face_t* face, const cairo_font_options_t* options)
@@ -72,6 +81,7 @@ bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& 
             if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch)
                 fonts.familyFound = reinterpret_cast<const char*>(found);
         }
+        fonts.slant[i] = MadeUpSlant(match);
         fonts.faces[i] = cairo_ft_font_face_create_for_pattern(match);
         FcPatternDestroy(match);
         if (cairo_font_face_status(fonts.faces[i]) != CAIRO_STATUS_SUCCESS) {
@@ -108,7 +118,10 @@ cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool bold, bool italic, std::int
     }
     // Stretched or squeezed across so that the glyph's advance is the pitch.
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, advance / unitsPerPointX / fonts.advanceEm[face], size / unitsPerPointY);
+    const double height = size / unitsPerPointY;
+    cairo_matrix_init_scale(&matrix, advance / unitsPerPointX / fonts.advanceEm[face], height);
+    // Leaning right: the top of the glyph, at negative y, moves to the right.
+    matrix.xy = -fonts.slant[face] * height;
     cairo_scaled_font_t* font = cairo_scaled_font_create(fonts.faces[face], &matrix, &fonts.deviceMatrix, fonts.options);
     fonts.scaled.emplace(key, font);
     return font;
