@@ -39,11 +39,10 @@ FcPattern* MatchFace(const std::string& family, const FaceStyle& style)
 
 // Fontconfig asks for an oblique it makes up from the upright face with a
 // shear in the pattern's matrix, which cairo leaves to the caller.
-double MadeUpSlant(FcPattern* match)
+bool MadeUpSlant(FcPattern* match)
 {
     FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) != FcResultMatch || !matrix) return 0;
-    return matrix->xy;
+    return FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
 }
 
 // The width of a digit at an em of 1: all characters of a character-cell
@@ -81,8 +80,11 @@ bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& 
             if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch)
                 fonts.familyFound = reinterpret_cast<const char*>(found);
         }
-        fonts.slant[i] = MadeUpSlant(match);
+        const bool madeUpSlant = MadeUpSlant(match);
         fonts.faces[i] = cairo_ft_font_face_create_for_pattern(match);
+        // Slanted in the glyphs' outlines, not by the text's matrix, which
+        // text extraction would take for text set at an angle.
+        if (madeUpSlant) cairo_ft_font_face_set_synthesize(fonts.faces[i], CAIRO_FT_SYNTHESIZE_OBLIQUE);
         FcPatternDestroy(match);
         if (cairo_font_face_status(fonts.faces[i]) != CAIRO_STATUS_SUCCESS) {
             error = "the font for " + family + " cannot be used";
@@ -118,10 +120,7 @@ cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool bold, bool italic, std::int
     }
     // Stretched or squeezed across so that the glyph's advance is the pitch.
     cairo_matrix_t matrix;
-    const double height = size / unitsPerPointY;
-    cairo_matrix_init_scale(&matrix, advance / unitsPerPointX / fonts.advanceEm[face], height);
-    // Leaning right: the top of the glyph, at negative y, moves to the right.
-    matrix.xy = -fonts.slant[face] * height;
+    cairo_matrix_init_scale(&matrix, advance / unitsPerPointX / fonts.advanceEm[face], size / unitsPerPointY);
     cairo_scaled_font_t* font = cairo_scaled_font_create(fonts.faces[face], &matrix, &fonts.deviceMatrix, fonts.options);
     fonts.scaled.emplace(key, font);
     return font;

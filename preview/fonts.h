@@ -11,7 +11,6 @@
 struct FontSet {
     cairo_font_face_t* faces[4] = {};  // regular, bold, italic, bold italic
     double advanceEm[4] = {};          // each face's character width, in ems
-    double slant[4] = {};              // a made-up italic's shear, for a family without one
     std::string familyFound;           // the family fontconfig gave for the one asked for
     cairo_font_options_t* options = nullptr;
     cairo_matrix_t deviceMatrix{};     // user space to the surface's pixels or points

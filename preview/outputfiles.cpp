@@ -33,10 +33,25 @@ mode_t CreationMode()
     return 0666 & ~mask;
 }
 
+bool IsSpecialFile(const std::string& name)
+{
+    struct stat status {};
+    return stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
+{
+    std::FILE* file = std::fopen(finalName.c_str(), "wb");
+    if (!file) Fail(outputs, finalName, errno);
+    else outputs.files.push_back({finalName, {}});
+    return file;
+}
+
 }  // namespace
 
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
+    if (IsSpecialFile(finalName)) return OpenInPlace(outputs, finalName);
     std::string temp = TempTemplate(finalName);
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
@@ -65,7 +80,7 @@ bool CloseOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& f
 {
     int error = 0;
     if (std::fflush(file) != 0 || std::ferror(file)) error = errno ? errno : EIO;
-    else if (fsync(fileno(file)) != 0) error = errno;
+    else if (fsync(fileno(file)) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     return error == 0 || Fail(outputs, finalName, error);
 }
@@ -73,7 +88,8 @@ bool CloseOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& f
 bool CommitOutputFiles(OutputFiles& outputs)
 {
     for (std::size_t i = 0; i < outputs.files.size(); ++i) {
-        if (std::rename(outputs.files[i].tempName.c_str(), outputs.files[i].finalName.c_str()) != 0) {
+        const OutputFile& file = outputs.files[i];
+        if (!file.tempName.empty() && std::rename(file.tempName.c_str(), file.finalName.c_str()) != 0) {
             Fail(outputs, outputs.files[i].finalName, errno);
             outputs.files.erase(outputs.files.begin(), outputs.files.begin() + static_cast<std::ptrdiff_t>(i));
             DiscardOutputFiles(outputs);
@@ -86,7 +102,8 @@ bool CommitOutputFiles(OutputFiles& outputs)
 
 void DiscardOutputFiles(OutputFiles& outputs)
 {
-    for (const OutputFile& file : outputs.files) unlink(file.tempName.c_str());
+    for (const OutputFile& file : outputs.files)
+        if (!file.tempName.empty()) unlink(file.tempName.c_str());
     outputs.files.clear();
 }
 

@@ -8,7 +8,7 @@
 
 struct OutputFile {
     std::string finalName;
-    std::string tempName;
+    std::string tempName;  // empty: written in place, a device or a pipe
 };
 
 struct OutputFiles {
@@ -18,7 +18,8 @@ struct OutputFiles {
 };
 
 // Creates the file's temporary twin for writing; nullptr when it cannot be
-// created (the reason is noted).
+// created (the reason is noted). A device or a pipe of that name (such as
+// /dev/stdout) is written directly, as it cannot be renamed over.
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName);
 // Writes bytes to a file created above (or to stdout, named
 // standardOutputName); false when they could not all be written.
