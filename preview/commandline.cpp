@@ -33,12 +33,28 @@ constexpr std::array<PaperName, 3> papers = {{
     {"legal", 6120, 15120},   // 8.5 x 14 in
 }};
 
+// Digits with a decimal point or without: how many characters were taken,
+// none when no digit was. (The library's own parser of every floating-point
+// form would make the program a fifth larger.)
+std::size_t ParseDecimal(std::string_view text, double& value)
+{
+    value = 0;
+    std::size_t at = 0, digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) value = value * 10 + (text[at] - '0');
+    if (at < text.size() && text[at] == '.') {
+        double scale = 0.1;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits, scale /= 10)
+            value += (text[at] - '0') * scale;
+    }
+    return digits > 0 ? at : 0;
+}
+
 std::optional<Length> ParseLength(std::string_view text)
 {
     Length length;
-    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), length.value);
-    if (problem != std::errc() || !std::isfinite(length.value)) return std::nullopt;
-    const std::string_view unit(end, text.data() + text.size() - end);
+    const std::size_t taken = ParseDecimal(text, length.value);
+    if (taken == 0 || !std::isfinite(length.value)) return std::nullopt;
+    const std::string_view unit = text.substr(taken);
     if (unit.empty()) return length;
     for (const Unit& known : units)
         if (unit == known.name) length.unit = &known;

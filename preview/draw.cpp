@@ -103,12 +103,7 @@ void FillBoxes(cairo_t* cr, const std::vector<Box>& boxes, double pixelsPerPoint
         SetInk(cr, color);
         cairo_fill(cr);
     };
-    for (const Box& box : boxes) {
-        if (box.width <= 0 || box.height <= 0) continue;
-        if (box.color != color) {
-            fill();
-            color = box.color;
-        }
+    auto add = [&](const Box& box) {
         double left = box.x * scaleX, top = box.y * scaleY;
         double right = (box.x + box.width) * scaleX, bottom = (box.y + box.height) * scaleY;
         if (pixelsPerPoint > 0) {
@@ -116,7 +111,25 @@ void FillBoxes(cairo_t* cr, const std::vector<Box>& boxes, double pixelsPerPoint
             right = std::max(std::round(right), left + 1), bottom = std::max(std::round(bottom), top + 1);
         }
         cairo_rectangle(cr, left, top, right - left, bottom - top);
+    };
+    // A run of a pin that lies right under the same run of the pin above
+    // joins it: a solid block of an image is one rectangle, not one a pin.
+    Box pending{};
+    for (const Box& box : boxes) {
+        if (box.width <= 0 || box.height <= 0) continue;
+        if (pending.height > 0 && box.color == pending.color && box.x == pending.x && box.width == pending.width &&
+            box.y == pending.y + pending.height) {
+            pending.height += box.height;
+            continue;
+        }
+        if (pending.height > 0) add(pending);
+        if (box.color != color) {
+            fill();
+            color = box.color;
+        }
+        pending = box;
     }
+    if (pending.height > 0) add(pending);
     fill();
     cairo_restore(cr);
 }

@@ -74,6 +74,8 @@ TEST(CommandLine, AWrongOneSaysWhatIsWrong)
         {{"-f", "jpg"}, "option -f: jpg is not pdf, png or svg"},
         {{"--paper", "8.5x11"}, "option --paper: 8.5x11 is not letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
         {{"--paper", "0.1x11in"}, "option --paper: 0.1x11in is not letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
+        {{"--paper", "1e1x11in"}, "option --paper: 1e1x11in is not letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
+        {{"--offset", "-1in,0"}, "option --offset: -1in,0 is not X,Y in in or mm, such as 0.25in,0.25in"},
         {{"--offset", "1in"}, "option --offset: 1in is not X,Y in in or mm, such as 0.25in,0.25in"},
         {{"--offset", "9in,0"}, "option --offset: the head's home must lie on the sheet"},
         {{"--printer", "12"}, "option --printer: 12 is not 9, 24 or auto"},
