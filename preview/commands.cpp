@@ -201,12 +201,10 @@ void RunEscape(PrinterState& s)
     case '\\': MoveHeadTo(s, s.head.x + std::int16_t(p[0] + 256 * p[1]) * RelativeStep(s)); break;
     case '&': StartDownload(s, p); break;
     case '(':
-        s.twentyFourPinSeen = true;
         WarnSkipped(s, s.warnedExtended, p[0], "ESC ( " + CommandName(p[0]).substr(4) + " not known, skipped");
         StartSkip(s, p[1] + 256 * p[2]);
         break;
     case '*':
-        if (p[0] >= 32) s.twentyFourPinSeen = true;
         StartImageCommand(s, StarImageMode(p[0], s.setup.family), p[0], p[1] + 256 * p[2], GuessedBytesPerColumn(p[0]));
         break;
     case 'K': case 'L': case 'Y': case 'Z': {
@@ -222,10 +220,7 @@ void RunEscape(PrinterState& s)
         break;
     }
     case '.': StartRaster(s, p); break;
-    case '+':
-        s.twentyFourPinSeen = true;
-        m.lineSpacing = p[0] * (UnitsPerInchY / 360);
-        break;
+    case '+': m.lineSpacing = p[0] * (UnitsPerInchY / 360); break;
     case '0': m.lineSpacing = UnitsPerInchY / 8; break;
     case '1': m.lineSpacing = UnitsPerInchY * 7 / 72; break;
     case '2': m.lineSpacing = UnitsPerInchY / 6; break;

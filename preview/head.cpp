@@ -78,8 +78,8 @@ void Warn(PrinterState& s, std::int64_t offset, std::string text)
 
 bool RoomForItem(PrinterState& s)
 {
-    std::size_t held = s.strip.itemsHeld + s.line.dots.size();
-    for (const LineText& t : s.line.texts) held += t.underline ? 2 : 1;
+    // A text run may bring its underline: counted as two.
+    const std::size_t held = s.strip.itemsHeld + s.line.dots.size() + 2 * s.line.texts.size();
     if (held < maxItemsHeld) return true;
     if (!s.capWarned)
         Warn(s, s.reader.offset, "more than " + std::to_string(maxItemsHeld) + " things on one page, the rest dropped");

@@ -11,12 +11,22 @@ namespace {
 // How much of a stream DetectFamily reads.
 constexpr std::size_t detectionLength = 64 * 1024;
 
+// ESC +, ESC ( and ESC * with m >= 32 are the 24-pin printers' alone; they
+// tell the family as soon as they are seen, whole or not.
+void NoteFamily(PrinterState& s)
+{
+    const Reader& r = s.reader;
+    if (r.code == '+' || r.code == '(' || (r.code == '*' && r.have == 1 && r.params[0] >= 32))
+        s.twentyFourPinSeen = true;
+}
+
 void TakeEscapeCode(PrinterState& s, std::uint8_t code)
 {
     Reader& r = s.reader;
     r.code = code;
     r.have = 0;
     r.mode = Parse::Text;
+    NoteFamily(s);
     const EscapeCommand command = EscapeCommandOf(code);
     switch (command.syntax) {
     case EscapeSyntax::Unknown:
@@ -39,6 +49,7 @@ void TakeParam(PrinterState& s, std::uint8_t byte)
 {
     Reader& r = s.reader;
     r.params[r.have++] = byte;
+    NoteFamily(s);
     // ESC C 0 n: the page length in inches follows.
     if (EscapeCommandOf(r.code).syntax == EscapeSyntax::PageLength && r.have == 1 && byte == 0) r.need = 2;
     if (r.have < r.need) return;
@@ -168,8 +179,10 @@ void EndPrinter(Printer& printer)
     Reader& r = s.reader;
     if (r.mode != Parse::Text) {
         // An image keeps the columns that came; anything else is dropped.
-        if (r.mode == Parse::Image) FinishImage(s);
-        Warn(s, r.commandOffset, CutOffName(r) + " cut off by the end of the input, dropped");
+        const bool image = r.mode == Parse::Image;
+        if (image) FinishImage(s);
+        Warn(s, r.commandOffset,
+             CutOffName(r) + " cut off by the end of the input, " + (image ? "drawn as far as it came" : "dropped"));
         r.mode = Parse::Text;
     }
     CommitLine(s);

@@ -1,0 +1,54 @@
+#include "printed.h"
+
+#include <sstream>
+
+Printed Print(std::string_view bytes, const PaperSetup& setup, std::size_t piece)
+{
+    Printed printed;
+    PrinterSinks sinks;
+    sinks.page = [&](const Page& page) { printed.pages.push_back(page); };
+    sinks.warning = [&](const PrinterWarning& w) { printed.warnings.push_back(w); };
+    Printer printer;
+    StartPrinter(printer, setup, sinks);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (piece == 0) piece = bytes.size();
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        FeedPrinter(printer, data + at, std::min(piece, bytes.size() - at));
+    EndPrinter(printer);
+    return printed;
+}
+
+std::vector<Glyph> Find(const Printed& printed, char32_t c)
+{
+    std::vector<Glyph> found;
+    for (const Page& page : printed.pages)
+        for (const TextRun& run : page.texts)
+            for (std::size_t i = 0; i < run.text.size(); ++i)
+                if (run.text[i] == c)
+                    found.push_back({page.number, run.x + std::int32_t(i) * (run.advance + run.gap), run.baseline, &run});
+    return found;
+}
+
+std::u32string PageText(const Page& page)
+{
+    std::u32string text;
+    for (const TextRun& run : page.texts) text += run.text + U"|";
+    return text;
+}
+
+std::string Describe(const Page& page)
+{
+    std::ostringstream out;
+    out << "page " << page.number << ' ' << page.width << 'x' << page.height << '\n';
+    for (const TextRun& r : page.texts) {
+        out << "text " << r.x << ',' << r.baseline << " a" << r.advance << " g" << r.gap << " s" << r.size << ' '
+            << r.bold << r.italic << int(r.color);
+        for (char32_t c : r.text) out << ' ' << std::uint32_t(c);
+        out << '\n';
+    }
+    for (const auto* list : {&page.rules, &page.dots})
+        for (const Box& b : *list)
+            out << (list == &page.rules ? "rule " : "dots ") << b.x << ',' << b.y << ' ' << b.width << 'x' << b.height
+                << ' ' << int(b.color) << '\n';
+    return out.str();
+}

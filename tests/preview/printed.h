@@ -1,0 +1,39 @@
+#pragma once
+// Runs the printer model on bytes and keeps what it hands on.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printer.h"
+
+struct Printed {
+    std::vector<Page> pages;
+    std::vector<PrinterWarning> warnings;
+};
+
+// The stream fed whole, or in pieces of `piece` bytes.
+Printed Print(std::string_view bytes, const PaperSetup& setup = PaperSetup{}, std::size_t piece = 0);
+
+// One printed character and where it lies.
+struct Glyph {
+    int page = 0;
+    std::int32_t x = 0, baseline = 0;
+    const TextRun* run = nullptr;
+};
+// Every glyph c printed, in order.
+std::vector<Glyph> Find(const Printed& printed, char32_t c);
+// All the text of a page, its runs in order, each ended by '|'.
+std::u32string PageText(const Page& page);
+// Everything on the page, for comparing two runs.
+std::string Describe(const Page& page);
+
+// The defaults of PaperSetup: where column 0 and the first top of form lie.
+constexpr std::int32_t homeX = UnitsPerInchX / 4;
+constexpr std::int32_t homeY = UnitsPerInchY / 4;
+// The normal glyph's baseline below the head.
+constexpr std::int32_t baselineDrop = 105;
+
+// Stream spelling: ESC, and a byte by its value.
+inline const std::string ESC = "\x1b";
+inline std::string N(int byte) { return std::string(1, char(byte)); }
