@@ -193,7 +193,7 @@ TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
     EXPECT_EQ(run.err,
               "prnview: offset 2: ESC 0x9B not known, skipped\n"
               "prnview: offset 8: ESC SOH not known, skipped\n"
-              "prnview: offset 11: ESC K cut off by the end of the input, dropped\n");
+              "prnview: offset 11: ESC K cut off by the end of the input, drawn as far as it came\n");
     const PdfDocument pdf = ReadPdf(dir.path / "in.pdf");
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_EQ(PageText(pdf.pages[0]), U"ABCDE");
@@ -245,7 +245,7 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
     const std::pair<std::string, std::string> streams[] = {
         {"random", noise},
         {"truncated image", std::string("Hi\x1bK\xff\x7f\x01\x02", 8)},
-        {"truncated command", "Hi\x1b"},
+        {"truncated command", "Hi\x1b" "3"},
         {"NUL flood", "Hi" + std::string(1 << 20, '\0')},
     };
     for (const auto& [name, stream] : streams) {
