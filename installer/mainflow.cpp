@@ -11,7 +11,6 @@
 #include "patcher.h"
 #include "screen.h"
 #include "settings.h"
-#include "signals.h"
 #include "system.h"
 
 ShortString<4> answer;

@@ -25,6 +25,13 @@ void CheckResult(std::string_view location);
 // Puts the last failure, "program: name: reason", on standard error when
 // the program ends, below its last screen. Nothing when it named no file.
 void ReportFailure();
+// Sets the pending result code with the file (or printer destination)
+// that failed and why, in the words standard error will give them.
+void SetFailure(int code, std::string_view name, std::string_view reason);
+// Only why name failed, for a failure without a result code (a short
+// count, a file not found); an empty name forgets the reason unless a
+// result code is pending.
+void SetFailureReason(std::string_view name, std::string_view reason);
 
 struct RecordFile {
     int fd = -1;

@@ -11,6 +11,12 @@ std::string SearchFile(std::string_view name, std::string_view list);
 // Absolute path, '.' and '..' resolved, case kept.
 std::string FullPath(std::string_view name);
 
+// Writing files that must agree (ORV.EXE and ORVINST.DAT) is one step:
+// Ctrl-Break and terminating signals are held from Hold until Release,
+// which lets what came take effect at the next console write or check.
+void HoldSignals();
+void ReleaseSignals();
+
 // Shows the final console, restores the terminal, ends with code.
 [[noreturn]] void EndProgram(int code);
 // "Runtime error NNN at location." on standard error, exit code = code.

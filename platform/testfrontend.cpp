@@ -17,7 +17,7 @@ public:
     TestConsoleLog log;
     bool sounding = false;
     std::function<void()> keyReadHook;
-    std::function<void()> pauseHook;
+    std::function<void()> checkHook;
 
     KeyInput ReadKey() override
     {
@@ -41,12 +41,12 @@ public:
         ++log.presents;
         log.pauses.push_back(ms);
         if (sounding) log.tones.back().ms += ms;
-        if (pauseHook) pauseHook();
         CheckInterrupts();
     }
     // Signals act only where a test has caught them (InstallSignalHandlers).
     void CheckInterrupts() override
     {
+        if (checkHook) checkHook();
         if (SignalsHeld()) return;
         if (int sig = TakeTerminateSignal()) End(128 + sig, {});
         if (TakeInterrupt()) BreakProgram();
@@ -77,7 +77,7 @@ TestConsoleLog& TestLog() { return testFrontEnd.log; }
 
 void SetKeyReadHook(std::function<void()> hook) { testFrontEnd.keyReadHook = std::move(hook); }
 
-void SetPauseHook(std::function<void()> hook) { testFrontEnd.pauseHook = std::move(hook); }
+void SetInterruptCheckHook(std::function<void()> hook) { testFrontEnd.checkHook = std::move(hook); }
 
 int RunOnTestConsole(std::string_view keys, const std::function<void()>& body)
 {

@@ -47,8 +47,10 @@ TestConsoleLog& TestLog();
 // StartTestConsole.
 void SetKeyReadHook(std::function<void()> hook);
 
-// Called at each Pause, for tests of what happens while the program waits.
-void SetPauseHook(std::function<void()> hook);
+// Called at every console write and pause, where a Ctrl-Break or a signal
+// would take effect, for tests of a signal at a given step; cleared by
+// StartTestConsole.
+void SetInterruptCheckHook(std::function<void()> hook);
 
 // Runs body (a program's main flow) on the test front end until it ends;
 // returns its exit code.

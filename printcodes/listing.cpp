@@ -1,7 +1,6 @@
 #include "listing.h"
 
 #include "codetable.h"
-#include "result.h"
 #include "printer.h"
 #include "screen.h"
 #include "system.h"
@@ -48,7 +47,7 @@ bool OpenKeyFile()
     NewLine();
     keyFilePath = SearchFile(KeyFileName, EnvValue("PATH"));
     if (keyFilePath.empty()) {
-        SetFailureReason(KeyFileName, "Not found here or along PATH");
+        SetFailureReason(KeyFileName, "No such file or directory");
         ReportFailure();
         return false;
     }

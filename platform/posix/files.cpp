@@ -31,11 +31,16 @@ bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mod
 int OpenRegular(const std::string& path, int flags)
 {
     int fd = OpenDescriptor(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+    struct stat st;
     if (fd < 0) {
-        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), path, errno);
+        const int err = errno;
+        // A socket opens for nobody: say what it is rather than ENXIO.
+        if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            SetFailure(OpeningResult(path, err, ResultAccessDenied), path, notRegularReason);
+        else
+            SetSystemFailure(OpeningResult(path, err, ResultAccessDenied), path, err);
         return -1;
     }
-    struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         SetFailure(ResultAccessDenied, path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularReason);
@@ -65,15 +70,16 @@ bool MayReplace(const std::string& path, const struct stat& st)
 }
 
 // The new file beside path, with the old file's permissions and owner, or
-// for a new name those the umask allows; -1 when it cannot be made.
-int MakeReplacement(const std::string& path, const struct stat* old, std::string& tempName)
+// for a new name those the umask allows; -1 when it cannot be made, the
+// failure set for the file the user named.
+int MakeReplacement(const std::string& path, const struct stat* old, std::string& tempName, std::string_view named)
 {
     std::size_t slash = path.rfind('/');
     tempName = slash == std::string::npos ? "." + path : path.substr(0, slash + 1) + "." + path.substr(slash + 1);
     tempName += ".XXXXXX";
     int fd = mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) {
-        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), path, errno);
+        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), named, errno);
         return -1;
     }
     if (old != nullptr) {
@@ -91,8 +97,8 @@ int MakeReplacement(const std::string& path, const struct stat* old, std::string
 // under its name. false, with the failure set, when it is not.
 bool CommitReplacement(const RecordFile& f)
 {
-    if (fsync(f.fd) != 0) return Fail(f.replaces, ResultShortWrite), false;
-    if (rename(f.temporary.c_str(), f.replaces.c_str()) != 0) return Fail(f.replaces, ResultAccessDenied), false;
+    if (fsync(f.fd) != 0) return Fail(f.name, ResultShortWrite), false;
+    if (rename(f.temporary.c_str(), f.replaces.c_str()) != 0) return Fail(f.name, ResultAccessDenied), false;
     std::size_t slash = f.replaces.rfind('/');
     std::string dir = slash == std::string::npos ? "." : f.replaces.substr(0, slash + 1);
     int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -137,13 +143,16 @@ long WriteAll(int fd, const void* buffer, long n)
 }
 
 // A record moves whole or fails: a short transfer is shortResult, as is a
-// system error without a code of its own. True when it moved whole.
+// system error without a code of its own; the error that cut a transfer
+// short is its reason. True when it moved whole. errno is 0 before the
+// transfer.
 bool CheckWholeRecord(const RecordFile& f, long moved, int shortResult)
 {
     if (moved < 0)
         Fail(f.name, shortResult);
     else if (moved < f.recordSize)
-        SetFailure(shortResult, f.name, shortResult == ResultShortWrite ? "Short write" : "Short read");
+        SetFailure(shortResult, f.name,
+                   errno != 0 ? std::strerror(errno) : shortResult == ResultShortWrite ? "Short write" : "Short read");
     return moved == f.recordSize;
 }
 
@@ -180,7 +189,8 @@ void OpenRecordFile(RecordFile& f, std::string_view name, int size)
 void CreateRecordFile(RecordFile& f, std::string_view name, int size)
 {
     Reset(f, name, size);
-    std::string path = DiskName(name);
+    f.name = DiskName(name);
+    std::string path = f.name;
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists && !MayReplace(path, st)) return;
@@ -191,19 +201,21 @@ void CreateRecordFile(RecordFile& f, std::string_view name, int size)
             std::free(target);
         }
     }
-    f.fd = MakeReplacement(path, exists ? &st : nullptr, f.temporary);
-    if (f.fd >= 0) f.name = f.replaces = path;
+    f.fd = MakeReplacement(path, exists ? &st : nullptr, f.temporary, f.name);
+    if (f.fd >= 0) f.replaces = path;
 }
 
 void ReadRecord(RecordFile& f, void* buffer)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
+    errno = 0;
     CheckWholeRecord(f, ReadAll(f.fd, buffer, f.recordSize), ResultShortRead);
 }
 
 void WriteRecord(RecordFile& f, const void* buffer)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
+    errno = 0;
     if (!CheckWholeRecord(f, WriteAll(f.fd, buffer, f.recordSize), ResultShortWrite)) f.writeFailed = true;
 }
 
@@ -225,8 +237,9 @@ int WriteBytes(RecordFile& f, const void* buffer, int n)
     long put = WriteAll(f.fd, buffer, wanted);
     if (put < wanted) {
         f.writeFailed = true;
-        if (put < 0 && errno != ENOSPC) return Fail(f.name, ResultShortWrite), 0;
-        // A full disk only shortens the count; why stays known for a report.
+        if (put < 0 && errno != ENOSPC && errno != EFBIG) return Fail(f.name, ResultShortWrite), 0;
+        // A full disk (or a file-size limit) only shortens the count; why
+        // stays known for a report.
         SetFailureReason(f.name, errno != 0 ? std::strerror(errno) : "Short write");
     }
     return static_cast<int>((put < 0 ? 0 : put) / f.recordSize);

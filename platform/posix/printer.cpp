@@ -23,7 +23,7 @@ extern char** environ;
 namespace {
 constexpr ErrorCode printerErrors[] = {
     {EPIPE, ResultWriteFault},      {EIO, ResultWriteFault},      {EAGAIN, ResultDeviceNotReady},
-    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},
+    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},    {EFBIG, ResultShortWrite},
 };
 
 Printer printer;
@@ -297,7 +297,7 @@ void WriteNumber(Printer& p, long n, int w) { Append(p, std::to_string(n), w); }
 void NewLine(Printer& p)
 {
     p.line += "\r\n";
-    if (p.fd < 0) {
+    if (p.fd < 0 && !p.awaitingReader) {
         p.line.clear();
         return SetResult(ResultNotOpen);
     }

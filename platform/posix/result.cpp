@@ -16,16 +16,21 @@ int pendingResult = 0;
 std::string failureText;  // "name: reason" of the last failure
 }  // namespace
 
+// A failure that follows one still pending (a read of a file that did not
+// open) keeps the first one's reason: that is what the user must hear.
 void SetResult(int code)
 {
+    if (pendingResult == 0) failureText.clear();
     pendingResult = code;
-    failureText.clear();
 }
 
 void SetFailureReason(std::string_view name, std::string_view reason)
 {
+    if (name.empty()) {
+        if (pendingResult == 0) failureText.clear();
+        return;
+    }
     failureText.clear();
-    if (name.empty()) return;
     failureText.assign(name);
     failureText += ": ";
     failureText += reason;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "system.h"
+
 namespace {
 volatile std::sig_atomic_t terminateSignal = 0;
 volatile std::sig_atomic_t interruptCame = 0;

@@ -11,12 +11,8 @@
 // Signals found ignored at start-up stay ignored.
 void InstallSignalHandlers(bool terminal);
 
-// Writing files that must agree (ORV.EXE and ORVINST.DAT) is one step:
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT are held from Hold until Release, and
-// the front ends act on nothing meanwhile. Release lets what came take
-// effect at once.
-void HoldSignals();
-void ReleaseSignals();
+// Between HoldSignals and ReleaseSignals (system.h) SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT are held, and the front ends act on nothing.
 bool SignalsHeld();
 
 int TakeTerminateSignal();  // SIGTERM, SIGHUP or SIGQUIT; 0 when none came

@@ -26,7 +26,7 @@ DirectoryState StateOf(const fs::path& dir)
         const fs::file_status s = e.symlink_status();
         EntryState entry{s.type(), s.permissions(), {}};
         if (s.type() == fs::file_type::regular) entry.bytes = ReadFile(e.path());
-        state[fs::relative(e.path(), dir).string()] = entry;
+        state[e.path().lexically_relative(dir).string()] = entry;  // a link by its own name
     }
     return state;
 }

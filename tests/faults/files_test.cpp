@@ -1,6 +1,13 @@
 // orvinst answering Y at once while ORV.EXE or ORVINST.DAT cannot be used:
-// read-only, missing, a directory of that name, on a full file system.
+// read-only, missing, a directory, a FIFO or a device of that name, on a
+// full file system or past a file-size limit. A file not written ends the
+// run with 1 and a line on standard error that names it and says why.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
 
 #include "faults.h"
 #include "piped_run.h"
@@ -24,11 +31,17 @@ protected:
     fs::path Exe(const fs::path& in) const { return in / "ORV.EXE"; }
     fs::path Settings(const fs::path& in) const { return in / "ORVINST.DAT"; }
 
-    // Esc, then Y: the patch and the save both run.
-    PipedRun Configure(const fs::path& in)
+    // Esc, then Y: the patch and the save both run. Each file not written
+    // gives the line "orvinst: <file>: <why>" on standard error, and the
+    // run ends with 1.
+    PipedRun Configure(const fs::path& in, const std::vector<std::string>& failures, const RunOptions* how = nullptr)
     {
-        PipedRun run = RunPiped(ProgramIn(ORVINST_PATH, in), "\x1bY");
-        EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << "\n" << run.out << run.err;
+        PipedRun run = RunPiped(how ? *how : ProgramIn(ORVINST_PATH, in), "\x1bY");
+        EXPECT_TRUE(ExitedWith(run.status, failures.empty() ? 0 : 1))
+            << DescribeExit(run.status) << "\n" << run.out << run.err;
+        std::string lines;
+        for (const std::string& f : failures) lines += "orvinst: " + f + "\n";
+        EXPECT_EQ(run.err, lines);
         return run;
     }
 
@@ -43,14 +56,15 @@ TEST_F(OrvinstFileFaults, ReadOnlyExecutableIsReportedAndKept)
     WriteFile(Exe(dir.path), SampleExecutable());
     fs::permissions(Exe(dir.path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const EntryState before = StateOf(dir.path).at("ORV.EXE");
-    EXPECT_NE(Configure(dir.path).out.find(notFound), std::string::npos);
+    // The console keeps its words; standard error says the truth.
+    EXPECT_NE(Configure(dir.path, {"ORV.EXE: Read-only file"}).out.find(notFound), std::string::npos);
     EXPECT_EQ(StateOf(dir.path).at("ORV.EXE"), before);
     EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u) << "the settings are saved whatever the patch did";
 }
 
 TEST_F(OrvinstFileFaults, MissingExecutableIsReportedAndNotMade)
 {
-    EXPECT_NE(Configure(dir.path).out.find(notFound), std::string::npos);
+    EXPECT_NE(Configure(dir.path, {"ORV.EXE: No such file or directory"}).out.find(notFound), std::string::npos);
     EXPECT_FALSE(fs::exists(Exe(dir.path)));
     EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
 }
@@ -58,7 +72,7 @@ TEST_F(OrvinstFileFaults, MissingExecutableIsReportedAndNotMade)
 TEST_F(OrvinstFileFaults, DirectoryNamedExecutableIsReportedAndKept)
 {
     fs::create_directory(Exe(dir.path));
-    EXPECT_NE(Configure(dir.path).out.find(notFound), std::string::npos);
+    EXPECT_NE(Configure(dir.path, {"ORV.EXE: Is a directory"}).out.find(notFound), std::string::npos);
     EXPECT_TRUE(fs::is_directory(Exe(dir.path)));
     EXPECT_TRUE(fs::is_empty(Exe(dir.path)));
     EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
@@ -70,7 +84,7 @@ TEST_F(OrvinstFileFaults, ReadOnlySettingsAreNeitherLoadedNorReplaced)
     WriteFile(Settings(dir.path), MonoRecord());
     fs::permissions(Settings(dir.path), fs::perms::owner_read);
     const EntryState before = StateOf(dir.path).at("ORVINST.DAT");
-    EXPECT_NE(Configure(dir.path).out.find(updated), std::string::npos);
+    EXPECT_NE(Configure(dir.path, {"ORVINST.DAT: Read-only file"}).out.find(updated), std::string::npos);
     EXPECT_EQ(PatchedMode(dir.path), 3) << "the defaults, not the file's MONO";
     EXPECT_EQ(StateOf(dir.path).at("ORVINST.DAT"), before);
 }
@@ -79,42 +93,95 @@ TEST_F(OrvinstFileFaults, DirectoryNamedSettingsIsIgnoredAndKept)
 {
     WriteFile(Exe(dir.path), SampleExecutable());
     fs::create_directory(Settings(dir.path));
-    EXPECT_NE(Configure(dir.path).out.find(updated), std::string::npos);
+    EXPECT_NE(Configure(dir.path, {"ORVINST.DAT: Is a directory"}).out.find(updated), std::string::npos);
     EXPECT_EQ(PatchedMode(dir.path), 3);
     EXPECT_TRUE(fs::is_directory(Settings(dir.path)));
     EXPECT_TRUE(fs::is_empty(Settings(dir.path)));
 }
 
 // The patch rewrites ORV.EXE in place and needs no room; the new settings
-// file finds none and stays without a record, never half of one.
-TEST_F(OrvinstFileFaults, FullFileSystemStillPatchesAndLeavesNoHalfRecord)
+// file finds none and is not made at all.
+TEST_F(OrvinstFileFaults, FullFileSystemStillPatchesAndMakesNoSettingsFile)
 {
     SmallFileSystem full(dir.path / "full");
     if (!full.mounted) GTEST_SKIP() << full.whyNot;
     WriteFile(Exe(full.path), SampleExecutable());
     full.Fill();
-    EXPECT_NE(Configure(full.path).out.find(updated), std::string::npos);
+    EXPECT_NE(Configure(full.path, {"ORVINST.DAT: No space left on device"}).out.find(updated), std::string::npos);
     const std::string exe = ReadFile(Exe(full.path)), before = SampleExecutable();
     ASSERT_EQ(exe.size(), before.size());
     EXPECT_EQ(exe.substr(0, SampleBlockAt()), before.substr(0, SampleBlockAt()));
     EXPECT_EQ(exe.at(SampleBlockAt()), 3);
     EXPECT_EQ(exe.substr(SampleBlockAt() + BlockSize), before.substr(SampleBlockAt() + BlockSize));
-    EXPECT_TRUE(!fs::exists(Settings(full.path)) || fs::file_size(Settings(full.path)) == 0);
+    const DirectoryState after = StateOf(full.path);
+    EXPECT_EQ(after.size(), 2u) << "ORV.EXE and the filler, nothing beside them";
+    EXPECT_FALSE(after.contains("ORVINST.DAT"));
 }
 
-// Rewriting a settings file needs no more room than it had: it still holds
-// a whole record afterwards.
-TEST_F(OrvinstFileFaults, FullFileSystemKeepsAWholeSettingsRecord)
+// The saved settings survive a save that finds no room, byte for byte: on
+// a full file system, and past a file-size limit (which needs no mount).
+TEST_F(OrvinstFileFaults, AFullDiskDuringTheSaveLeavesTheSettingsAsTheyWere)
 {
+    const auto expectKept = [&](const fs::path& in, const RunOptions& how, const std::vector<std::string>& why) {
+        const EntryState before = StateOf(in).at("ORVINST.DAT");
+        Configure(in, why, &how);
+        EXPECT_EQ(StateOf(in).at("ORVINST.DAT"), before);
+        for (const auto& [name, entry] : StateOf(in))
+            EXPECT_TRUE(name == "ORV.EXE" || name == "ORVINST.DAT" || name == "FILLER") << name << " left beside them";
+    };
+    // Below the record's 32 bytes; ORV.EXE is missing, so that only the save writes.
+    const fs::path limitedDir = dir.path / "limited";
+    fs::create_directory(limitedDir);
+    WriteFile(Settings(limitedDir), MonoRecord());
+    chmod(Settings(limitedDir).c_str(), 0640);
+    RunOptions limited = ProgramIn("/usr/bin/prlimit", limitedDir);
+    limited.args = {"--fsize=31", ORVINST_PATH};
+    expectKept(limitedDir, limited, {"ORV.EXE: No such file or directory", "ORVINST.DAT: File too large"});
+
     SmallFileSystem full(dir.path / "full");
     if (!full.mounted) GTEST_SKIP() << full.whyNot;
     WriteFile(Exe(full.path), SampleExecutable());
     WriteFile(Settings(full.path), MonoRecord());
+    chmod(Settings(full.path).c_str(), 0640);
     full.Fill();
-    EXPECT_NE(Configure(full.path).out.find(updated), std::string::npos);
-    EXPECT_EQ(PatchedMode(full.path), 0) << "the file's MONO was loaded";
-    const std::string saved = ReadFile(Settings(full.path));
-    ASSERT_EQ(saved.size(), 32u);
-    EXPECT_EQ(saved.substr(0, 9), MonoRecord().substr(0, 9));
+    expectKept(full.path, ProgramIn(ORVINST_PATH, full.path), {"ORVINST.DAT: No space left on device"});
+    EXPECT_EQ(PatchedMode(full.path), 0) << "the file's MONO was loaded and patched";
 }
+
+// A FIFO or a device in the place of a file is refused as the files that
+// cannot be opened are, and never waited on.
+struct Unusable {
+    const char* what;
+    const char* name;
+    bool fifo;  // else a link to /dev/zero
+    const char* console;
+};
+
+void PrintTo(const Unusable& u, std::ostream* os) { *os << u.what; }
+
+const Unusable unusable[] = {
+    {"ExecutableFifo", "ORV.EXE", true, "ORV.EXE not found in current directory"},
+    {"ExecutableDevice", "ORV.EXE", false, "ORV.EXE not found in current directory"},
+    {"SettingsFifo", "ORVINST.DAT", true, "ORV.EXE  updated"},
+    {"SettingsDevice", "ORVINST.DAT", false, "ORV.EXE  updated"},
+};
+
+class UnusableFiles : public OrvinstFileFaults, public testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableFiles, AreRefusedAsNoRegularFile)
+{
+    const Unusable& u = GetParam();
+    if (std::string(u.name) != "ORV.EXE") WriteFile(Exe(dir.path), SampleExecutable());
+    const fs::path path = dir.path / u.name;
+    if (u.fifo)
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    else
+        fs::create_symlink("/dev/zero", path);
+    const EntryState before = StateOf(dir.path).at(u.name);
+    EXPECT_NE(Configure(dir.path, {std::string(u.name) + ": Not a regular file"}).out.find(u.console), std::string::npos);
+    EXPECT_EQ(StateOf(dir.path).at(u.name), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnusableFiles, testing::ValuesIn(unusable),
+                         [](const testing::TestParamInfo<Unusable>& info) { return std::string(info.param.what); });
 }  // namespace

@@ -162,4 +162,68 @@ TEST(EndOfInput, AHangUpEndsTheListerWaitingAfterItsMessage)
     ASSERT_TRUE(WaitForText(session, 22, retry)) << ScreenText(session);
     ExpectHungUp(session);
 }
+// A closed standard input reads as its end: the program never takes a
+// file of its own for its keyboard.
+TEST(EndOfInput, AClosedInputEndsEachProgramAtOnceWith255)
+{
+    WorkDir dir;
+    WriteFile(dir.path / "ORV.EXE", SampleExecutable());
+    WriteFile(dir.path / "ORVINST.DAT", std::string(32, '\x1b'));  // Esc keys, were it read as the keyboard
+    MakeUnopenableKeyFile(dir);
+    const struct {
+        RunOptions options;
+        std::string shown;
+    } cases[] = {{OrvinstIn(dir), "Press Esc when finished"}, {GlimprintIn(dir), retry}};
+    for (const auto& c : cases) {
+        RunOptions options = ProgramIn("/bin/sh", dir.path);
+        options.args = {"-c", "exec \"$0\" <&-", c.options.program};
+        const PipedRun run = RunPiped(options, "");
+        ASSERT_TRUE(run.status) << c.options.program << " did not end: " << run.error;
+        EXPECT_TRUE(ExitedWith(run.status, 255)) << c.options.program << ": " << DescribeExit(run.status);
+        EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    }
+}
+
+// In a terminal, standard error's lines come after the screen has been
+// given back: below the last frame, after every control sequence.
+void ExpectAfterTheRestore(const PtySession& session, const std::vector<std::string>& lines)
+{
+    std::size_t at = session.output.rfind('\x1b');
+    ASSERT_NE(at, std::string::npos) << session.output;
+    for (const std::string& line : lines) {
+        at = session.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " not after the restore and the lines before it:\n" << session.output;
+    }
+    EXPECT_EQ(UnrestoredTerminal(session), "");
+}
+
+TEST(StandardError, NamesThePrinterThatCannotBeOpenedBelowTheScreen)
+{
+    WorkDir dir;
+    CopyExample(dir, "GLIM.KEY");
+    RunOptions options = GlimprintIn(dir);
+    options.env.push_back("LPT1=/no/such/dir/lpt");
+    PtySession session;
+    std::string why;
+    ASSERT_TRUE(StartSession(session, options, why)) << why;
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 3)) << DescribeExit(session.exitStatus);
+    ExpectAfterTheRestore(session, {"Runtime error 003 at OpenPrinter.\r",
+                                    "\nglimprint: /no/such/dir/lpt: No such file or directory\r\n"});
+}
+
+TEST_F(OrvinstTerminal, ARefusedPatchKeepsItsConsoleTextAndSaysWhyBelowTheScreen)
+{
+    fs::permissions(dir.path / "ORV.EXE", fs::perms::owner_read);
+    std::string why;
+    ASSERT_TRUE(StartAtMenu(session, OrvinstIn(dir), why)) << why;
+    SendKeys(session, "\x1b");
+    ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.visible; })) << ScreenText(session);
+    SendKeys(session, "y");
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 1)) << DescribeExit(session.exitStatus);
+    EXPECT_NE(ScreenText(session).find("ORV.EXE not found in current directory"), std::string::npos)
+        << ScreenText(session);
+    ExpectAfterTheRestore(session, {"\norvinst: ORV.EXE: Read-only file\r\n"});
+}
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+
 #include "fixtures.h"
 #include "mainflow.h"
 #include "screen.h"
+#include "signals.h"
 #include "testfrontend.h"
 
 namespace {
@@ -181,21 +185,27 @@ TEST_F(InstallerRun, EachMenuPassRestoresTheShapeItFound)
     }
 }
 
-TEST_F(InstallerRun, PatchFailuresStillSaveTheSettings)
+// A patch that fails still saves the settings, and the run then ends with 1;
+// a file's failure is named on standard error.
+TEST_F(InstallerRun, PatchFailuresStillSaveTheSettingsAndEndWith1)
 {
     const Bytes empty, plain = Filler(70000), huge = Join({Filler(10), Marker, Filler(250000, 2)});
+    const std::string me = std::string(program_invocation_short_name) + ": ";
     const struct {
         const char* what;
         const Bytes* image;
         bool readOnly;
         const char* message;
         int row;
+        int code;
+        std::string errorText;
     } cases[] = {
-        {"missing", nullptr, false, "ORV.EXE not found in current directory", 9},
-        {"read-only", &Image, true, "ORV.EXE not found in current directory", 9},
-        {"empty", &empty, false, "Target code not found- Orvilline NOT updated", 9},
-        {"no marker", &plain, false, "Target code not found- Orvilline NOT updated", 9},
-        {"huge", &huge, false, "ORV.EXE  updated", 10},
+        {"missing", nullptr, false, "ORV.EXE not found in current directory", 9, 1,
+         me + "ORV.EXE: No such file or directory\n"},
+        {"read-only", &Image, true, "ORV.EXE not found in current directory", 9, 1, me + "ORV.EXE: Read-only file\n"},
+        {"empty", &empty, false, "Target code not found- Orvilline NOT updated", 9, 1, ""},
+        {"no marker", &plain, false, "Target code not found- Orvilline NOT updated", 9, 1, ""},
+        {"huge", &huge, false, "ORV.EXE  updated", 10, 0, ""},
     };
     for (const auto& c : cases) {
         TempDirectory inner;
@@ -203,7 +213,8 @@ TEST_F(InstallerRun, PatchFailuresStillSaveTheSettings)
             WriteFile("ORV.EXE", *c.image);
             if (c.readOnly) MakeReadOnly("ORV.EXE");
         }
-        EXPECT_EQ(Run(Esc + "Y"), 0) << c.what;
+        EXPECT_EQ(Run(Esc + "Y"), c.code) << c.what;
+        EXPECT_EQ(TestLog().errorText, c.errorText) << c.what;
         EXPECT_EQ(RowFrom(23, c.row), c.message) << c.what;
         EXPECT_EQ(TestLog().tones.empty(), c.row == 10) << c.what;
         EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
@@ -211,6 +222,44 @@ TEST_F(InstallerRun, PatchFailuresStillSaveTheSettings)
             EXPECT_EQ(ReadFile("ORV.EXE"), *c.image) << c.what;
         }
         EXPECT_EQ(Exists("ORV.EXE"), c.image != nullptr) << c.what;
+    }
+}
+
+// A settings file that cannot be replaced keeps what it held; the patch is
+// made all the same, and the run ends with 1.
+TEST_F(InstallerRun, SettingsThatCannotBeSavedEndWith1)
+{
+    WriteFile("ORV.EXE", Image);
+    WriteFile("ORVINST.DAT", DefaultSettings);
+    MakeReadOnly("ORVINST.DAT");
+    EXPECT_EQ(Run(Esc + "Y"), 1);
+    EXPECT_EQ(RowFrom(23, 10), "ORV.EXE  updated");
+    EXPECT_EQ(TestLog().errorText, std::string(program_invocation_short_name) + ": ORVINST.DAT: Read-only file\n");
+    EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
+    EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+}
+
+// A terminating signal that comes once ORV.EXE is written, before the
+// settings are saved, takes effect after the save: the two files agree,
+// and the run ends with 128 + the signal.
+TEST_F(InstallerRun, ASignalBetweenThePatchAndTheSaveWaitsForTheSave)
+{
+    for (int sig : {SIGTERM, SIGHUP}) {
+        TempDirectory inner;
+        WriteFile("ORV.EXE", Image);
+        bool raised = false;
+        const int code = RunOnTestConsole(Esc + "Y", [&] {
+            InstallSignalHandlers(false);
+            SetInterruptCheckHook([&] {
+                if (!raised && ScreenRowTrimmed(10).ends_with("ORV.EXE  updated")) raised = raise(sig) == 0;
+            });
+            RunInstaller();
+        });
+        signal(sig, SIG_DFL);
+        EXPECT_TRUE(raised) << sig;
+        EXPECT_EQ(code, 128 + sig);
+        EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched) << sig;
+        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << sig;
     }
 }
 

@@ -19,8 +19,8 @@ const std::vector<std::string_view> commonSections = {"NAME", "SYNOPSIS", "DESCR
                                                       "SEE ALSO"};
 
 const Page pages[] = {
-    {"orvinst", {"FILES"}},
-    {"glimprint", {"FILES"}},
+    {"orvinst", {"FILES", "DIAGNOSTICS"}},
+    {"glimprint", {"FILES", "DIAGNOSTICS"}},
     {"vidmode", {}},
     {"prnview", {"OPTIONS", "DIAGNOSTICS"}},
 };

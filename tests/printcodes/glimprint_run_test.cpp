@@ -80,12 +80,14 @@ TEST_F(GlimprintRun, PrinterFaultsEndWithTheirCode)
     }
 }
 
-TEST_F(GlimprintRun, MissingKeyFileIsANormalEnd)
+// Nothing printed is a failure a script can see; the console text stays.
+TEST_F(GlimprintRun, MissingKeyFileEndsWith1)
 {
     std::filesystem::remove(dir.path / "GLIM.KEY");
     PipedRun run = Run({"PATH=/usr/bin:/bin"});
-    EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status);
+    EXPECT_TRUE(ExitedWith(run.status, 1)) << DescribeExit(run.status);
     EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nCan''t find GLIM.KEY\n");
+    EXPECT_EQ(run.err, "glimprint: GLIM.KEY: No such file or directory\n");
     EXPECT_EQ(Listing("LPT1.PRN"), "");
 }
 }  // namespace

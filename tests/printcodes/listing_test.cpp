@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include <cstdlib>
@@ -115,9 +116,11 @@ TEST_F(ListingTest, EmptyKeyFile)
     EXPECT_EQ(Printed(), Stream("", [](int) { return zeros; }));
 }
 
-TEST_F(ListingTest, MissingKeyFilePrintsNothing)
+TEST_F(ListingTest, MissingKeyFilePrintsNothingAndFails)
 {
-    EXPECT_EQ(Run(), 0);
+    const std::string notFound = std::string(program_invocation_short_name) + ": GLIM.KEY: No such file or directory\n";
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(TestLog().errorText, notFound);
     EXPECT_EQ(ScreenRowTrimmed(1), "* Print File: GLIM.KEY");
     EXPECT_EQ(ScreenRowTrimmed(2), "OPEN");
     EXPECT_EQ(ScreenRowTrimmed(3), "Can''t find GLIM.KEY");
@@ -127,8 +130,8 @@ TEST_F(ListingTest, MissingKeyFilePrintsNothing)
 
     // A printer command that was handed nothing has nothing to fail at.
     setenv("LPT1", "|exit 1", 1);
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(TestLog().errorText, "");
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(TestLog().errorText, notFound);
 }
 
 // Found through a link that leads elsewhere: the full path ("link/.." taken
@@ -162,7 +165,8 @@ TEST_F(ListingTest, FailedOpeningsReportAndPrintNothing)
     close(socketFd);
     int code = Run("x");
 
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(TestLog().errorText, std::string(program_invocation_short_name) + ": GLIM.KEY: Not a regular file\n");
     EXPECT_EQ(ScreenRowTrimmed(22), "Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY");
     EXPECT_EQ(ScreenRowTrimmed(23), "OPEN");
     EXPECT_EQ(ScreenRowTrimmed(24), "Error- file not foundCan''t find GLIM.KEY");
@@ -174,7 +178,8 @@ TEST_F(ListingTest, ReadFailureWhileLoadingEndsBeforeAnyConsoleLine)
 {
     fs::create_symlink("/proc/self/mem", "GLIM.KEY");
     EXPECT_EQ(Run(), 100);
-    EXPECT_EQ(TestLog().errorText, "Runtime error 100 at LoadCodeTable.\r\n");
+    EXPECT_EQ(TestLog().errorText, "Runtime error 100 at LoadCodeTable.\r\n" + std::string(program_invocation_short_name) +
+                                       ": " + (dir / "GLIM.KEY").string() + ": Input/output error\n");
     EXPECT_EQ(ScreenRowTrimmed(1), "");
     EXPECT_EQ(Printed(), "");
 }
@@ -190,20 +195,25 @@ TEST_F(ListingTest, NoKeyAfterTheMessageEndsWithBreakCode)
 
 TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
 {
+    // The program's own report, then the destination and why on a line
+    // of its own.
     struct Case {
         const char* lpt1;
         int code;
         const char* report;
+        const char* reason;
     } cases[] = {
-        {"/dev/full", 101, "Runtime error 101 at PrintCodeFile.\r\n"},
-        {"/nonexistent/LPT1", 3, "Runtime error 003 at OpenPrinter.\r\n"},
-        {"|/bin/cat >/dev/null; exit 3", 160, "Runtime error 160 at PrintCodeFile.\r\n"},
+        {"/dev/full", 101, "Runtime error 101 at PrintCodeFile.\r\n", "No space left on device"},
+        {"/nonexistent/LPT1", 3, "Runtime error 003 at OpenPrinter.\r\n", "No such file or directory"},
+        {"|/bin/cat >/dev/null; exit 3", 160, "Runtime error 160 at PrintCodeFile.\r\n", "The printer command failed"},
     };
     WriteFile("GLIM.KEY", KeyFileText({EntryLine("27")}));
     for (const Case& c : cases) {
         setenv("LPT1", c.lpt1, 1);
         EXPECT_EQ(Run(), c.code) << c.lpt1;
-        EXPECT_EQ(TestLog().errorText, c.report) << c.lpt1;
+        EXPECT_EQ(TestLog().errorText,
+                  c.report + std::string(program_invocation_short_name) + ": " + c.lpt1 + ": " + c.reason + "\n")
+            << c.lpt1;
     }
 }
 
@@ -245,7 +255,7 @@ TEST_F(ListingTest, UnsetOrEmptyLpt1PrintsIntoLpt1Prn)
         if (empty) setenv("LPT1", "", 1);
         else unsetenv("LPT1");
         WriteFile("lpt1.prn", "old listing");
-        EXPECT_EQ(Run(), 0) << empty;
+        EXPECT_EQ(Run(), 1) << empty;  // no key file
         EXPECT_EQ(ReadFile("lpt1.prn"), "") << empty;  // a case variant is emptied, not a second file made
         EXPECT_FALSE(fs::exists("LPT1.PRN") && !fs::equivalent("LPT1.PRN", "lpt1.prn"));
     }
