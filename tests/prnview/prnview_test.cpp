@@ -150,7 +150,7 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
 {
     // Two columns of 8 dots at 60 dpi, then underlined text, then a sheet
     // with one character. At 144 dpi: dots 4.8 x 16 px at (36, 36).
-    WriteFile(dir.path / "in.prn", std::string("\x1bK\x02\x00\xff\xff\r\n\x1b-\x01" "Under\x1b-\x00\x0c" "B", 21));
+    WriteFile(dir.path / "in.prn", "\x1bK\x02\x00\xff\xff\r\n\x1b-\x01" "Under\x1b-\x00\x0c" "B"s);
     PipedRun run = Run({"-o", "sheet.png", "in.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
     EXPECT_FALSE(fs::exists(dir.path / "sheet.png"));
@@ -186,7 +186,7 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
 
 TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
 {
-    const std::string stream("AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x01" "E\x1bK\x10\x00\x01", 19);
+    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x01" "E\x1bK\x10\x00\x01"s;
     WriteFile(dir.path / "in.prn", stream);
     PipedRun run = Run({"in.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
@@ -202,7 +202,7 @@ TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
     EXPECT_TRUE(ExitedWith(quiet.status, 0)) << DescribeExit(quiet.status);
     EXPECT_EQ(quiet.err, "");
 
-    PipedRun nothing = Run({"-o", "empty.pdf"}, std::string("\x1b@\r\n\x00\x07", 6));
+    PipedRun nothing = Run({"-o", "empty.pdf"}, "\x1b@\r\n\x00\x07"s);
     ASSERT_TRUE(ExitedWith(nothing.status, 0)) << DescribeExit(nothing.status) << nothing.err;
     EXPECT_EQ(nothing.err, "prnview: nothing printed\n");
     EXPECT_EQ(ReadPdf(dir.path / "empty.pdf").pages.size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
     for (char& byte : noise) byte = static_cast<char>(random() & 0xFF);
     const std::pair<std::string, std::string> streams[] = {
         {"random", noise},
-        {"truncated image", std::string("Hi\x1bK\xff\x7f\x01\x02", 8)},
+        {"truncated image", "Hi\x1bK\xff\x7f\x01\x02"s},
         {"truncated command", "Hi\x1b" "3"},
         {"NUL flood", "Hi" + std::string(1 << 20, '\0')},
     };
