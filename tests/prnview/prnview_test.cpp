@@ -36,13 +36,6 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-const Word* FindWord(const PdfPage& page, std::u32string_view text)
-{
-    for (const Word& word : page.words)
-        if (word.text == text) return &word;
-    return nullptr;
-}
-
 class Prnview : public testing::Test {
 protected:
     PipedRun Run(std::vector<std::string> args, std::string_view input = "", milliseconds timeout = waitLimit)

@@ -55,6 +55,13 @@ PdfDocument ReadPdfBytes(const std::string& bytes)
     return ReadDocument(poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
 }
 
+const Word* FindWord(const PdfPage& page, std::u32string_view text)
+{
+    for (const Word& word : page.words)
+        if (word.text == text) return &word;
+    return nullptr;
+}
+
 std::u32string PageText(const PdfPage& page)
 {
     std::u32string text;

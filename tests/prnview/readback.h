@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CharBox {
@@ -39,6 +40,8 @@ PdfDocument ReadPdf(const std::filesystem::path& path);
 PdfDocument ReadPdfBytes(const std::string& bytes);
 // The words of a page in reading order joined by single spaces.
 std::u32string PageText(const PdfPage& page);
+// The page's first word that is text, or nullptr.
+const Word* FindWord(const PdfPage& page, std::u32string_view text);
 
 struct Rgb {
     int red = 0, green = 0, blue = 0;

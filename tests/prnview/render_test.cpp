@@ -51,13 +51,6 @@ bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path&
     return EndRenderer(renderer) && CommitTarget(target);
 }
 
-const Word* FindWord(const PdfPage& page, std::u32string_view text)
-{
-    for (const Word& word : page.words)
-        if (word.text == text) return &word;
-    return nullptr;
-}
-
 class RenderTest : public testing::Test {
 protected:
     WorkDir dir;
