@@ -12,6 +12,9 @@
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -137,6 +140,28 @@ TEST_F(Prnview, WritesTheDocumentBesideItsInputOrWhereItIsTold)
     PipedRun toDevice = Run({"-o", "/dev/null", "captures/LPT1.PRN"});
     EXPECT_TRUE(ExitedWith(toDevice.status, 0)) << DescribeExit(toDevice.status) << toDevice.err;
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(Prnview, WithoutAnOutputItWritesNoDocumentToATerminal)
+{
+    PtyPair pty;
+    std::string error;
+    ASSERT_TRUE(OpenPty(pty, 25, 80, error)) << error;
+    const std::string errPath = (dir.path / "stderr.txt").string();
+    auto connect = [&] {
+        const int none = open("/dev/null", O_RDONLY);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        return none >= 0 && err >= 0 && dup2(none, 0) == 0 && dup2(pty.slave, 1) == 1 && dup2(err, 2) == 2;
+    };
+    RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+    const pid_t pid = SpawnChild(options, connect, error);
+    ASSERT_GT(pid, 0) << error;
+    const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+    close(pty.master);
+    close(pty.slave);
+    EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
+    EXPECT_EQ(ReadFile(errPath).rfind("prnview: standard output is a terminal: name the output with -o\n", 0), 0u)
+        << ReadFile(errPath);
 }
 
 TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
