@@ -205,11 +205,11 @@ void RunEscape(PrinterState& s)
         StartSkip(s, p[1] + 256 * p[2]);
         break;
     case '*':
-        StartImageCommand(s, StarImageMode(p[0], s.setup.family), p[0], p[1] + 256 * p[2], GuessedBytesPerColumn(p[0]));
+        StartImageCommand(s, StarImageMode(p[0]), p[0], p[1] + 256 * p[2], GuessedBytesPerColumn(p[0]));
         break;
     case 'K': case 'L': case 'Y': case 'Z': {
         const std::uint8_t mode = m.reassignedModes[r.code == 'K' ? 0 : r.code == 'L' ? 1 : r.code == 'Y' ? 2 : 3];
-        StartImageCommand(s, StarImageMode(mode, s.setup.family), mode, p[0] + 256 * p[1], GuessedBytesPerColumn(mode));
+        StartImageCommand(s, StarImageMode(mode), mode, p[0] + 256 * p[1], GuessedBytesPerColumn(mode));
         break;
     }
     case '^': StartImageCommand(s, NinePinImageMode(p[0]), p[0], p[1] + 256 * p[2], 2); break;

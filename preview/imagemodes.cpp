@@ -9,10 +9,9 @@ struct Density {
 constexpr Density eightPin[] = {{0, 60}, {1, 120}, {2, 120}, {3, 240}, {4, 80}, {5, 72}, {6, 90}, {7, 144}};
 constexpr Density twentyFourPin[] = {{32, 60}, {33, 120}, {38, 90}, {39, 180}, {40, 360}};
 
-// The 9-pin printers space their pins 1/72 in; the 24-pin ones fire every
-// third pin for 8-pin images (1/60 in) and all of them 1/180 in apart.
+// 8- and 9-pin images put their pins 1/72 in apart on either family;
+// 24-pin images 1/180 in.
 constexpr std::int32_t ninePinSpacing = UnitsPerInchY / 72;
-constexpr std::int32_t eightOfTwentyFourSpacing = UnitsPerInchY / 60;
 constexpr std::int32_t twentyFourPinSpacing = UnitsPerInchY / 180;
 
 template <std::size_t N>
@@ -24,11 +23,10 @@ std::int32_t DotsPerInch(const Density (&densities)[N], std::uint8_t m)
 }
 }  // namespace
 
-std::optional<ImageMode> StarImageMode(std::uint8_t m, PrinterFamily family)
+std::optional<ImageMode> StarImageMode(std::uint8_t m)
 {
     if (const std::int32_t dpi = DotsPerInch(eightPin, m))
-        return ImageMode{UnitsPerInchX / dpi, 1, 8,
-                         family == PrinterFamily::TwentyFourPin ? eightOfTwentyFourSpacing : ninePinSpacing};
+        return ImageMode{UnitsPerInchX / dpi, 1, 8, ninePinSpacing};
     if (const std::int32_t dpi = DotsPerInch(twentyFourPin, m))
         return ImageMode{UnitsPerInchX / dpi, 3, 24, twentyFourPinSpacing};
     return std::nullopt;

@@ -14,7 +14,7 @@ struct ImageMode {
 
 // ESC * m (and ESC K L Y Z through their modes 0-3); none for a mode the
 // printers do not have.
-std::optional<ImageMode> StarImageMode(std::uint8_t m, PrinterFamily family);
+std::optional<ImageMode> StarImageMode(std::uint8_t m);
 // ESC ^ m: nine pins, two bytes a column.
 std::optional<ImageMode> NinePinImageMode(std::uint8_t m);
 // The bytes a column of an unknown mode m most likely carries, so that its
