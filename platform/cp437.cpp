@@ -39,20 +39,15 @@ constexpr char32_t glyphs[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-struct Utf8Glyph {
-    char bytes[3];
-    std::uint8_t length;
-};
-
-constexpr Utf8Glyph EncodeGlyph(char32_t c)
+constexpr Glyph EncodeGlyph(char32_t c)
 {
-    if (c < 0x80) return {{char(c), 0, 0}, 1};
-    if (c < 0x800) return {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0}, 2};
-    return {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}, 3};
+    if (c < 0x80) return {{char(c), 0, 0}, 1, false};
+    if (c < 0x800) return {{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F)), 0}, 2, false};
+    return {{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))}, 3, false};
 }
 
-constexpr std::array<Utf8Glyph, 256> utf8Glyphs = [] {
-    std::array<Utf8Glyph, 256> table{};
+constexpr GlyphTable utf8Glyphs = [] {
+    GlyphTable table{};
     for (int b = 0; b < 256; ++b) table[b] = EncodeGlyph(glyphs[b]);
     return table;
 }();
@@ -82,3 +77,5 @@ int UnicodeToCp437(char32_t c)
 }
 
 std::string_view Cp437Utf8(std::uint8_t b) { return {utf8Glyphs[b].bytes, utf8Glyphs[b].length}; }
+
+const GlyphTable& Utf8Glyphs() { return utf8Glyphs; }

@@ -59,13 +59,6 @@ constexpr Named linuxFunctionKeys[] = {F1, F2, F3, F4, F5};
 // The keypad in application mode, SS3 j .. SS3 y.
 constexpr std::string_view keypadChars = "*+,-./0123456789";
 
-// Alt + letter gives the letter key's scan code, Alt + digit 120..129.
-constexpr std::uint8_t altLetterScan[26] = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-};
-constexpr std::uint8_t altDigitScan[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
-
 constexpr std::uint8_t ShiftTabScan = 15;
 constexpr std::uint8_t CtrlAtScan = 3;
 // Longer unfinished sequences are garbage, not keys.
@@ -159,13 +152,13 @@ KeyDecoding LetterKey(char final, int modifiers, std::size_t length)
 // A CSI or SS3 sequence after its two introducing bytes: parameter bytes,
 // intermediate bytes, one final byte. A byte that cannot belong to it ends
 // the sequence there, unread.
-KeyDecoding DecodeSequence(std::string_view bytes, bool csi, int extraModifiers, bool final)
+KeyDecoding DecodeSequence(std::string_view bytes, bool csi, bool final)
 {
     std::size_t i = 2;
     if (csi && i < bytes.size() && bytes[i] == '[') {  // the Linux console's F1..F5
         if (i + 1 >= bytes.size()) return final ? Dropped(bytes.size()) : Incomplete();
         char f = bytes[i + 1];
-        if (f >= 'A' && f <= 'E') return NamedKey(linuxFunctionKeys[f - 'A'], extraModifiers, i + 2);
+        if (f >= 'A' && f <= 'E') return NamedKey(linuxFunctionKeys[f - 'A'], None, i + 2);
         return Dropped(f >= 0x40 && f <= 0x7E ? i + 2 : i + 1);
     }
     // Only the first MaxSequence bytes are looked at, so that the decision
@@ -189,7 +182,7 @@ KeyDecoding DecodeSequence(std::string_view bytes, bool csi, int extraModifiers,
     std::size_t length = end + 1;
     Parameters p = ParseParameters(bytes.substr(i, paramEnd - i));
     if (!p.valid || end != paramEnd) return Dropped(length);
-    int modifiers = ModifiersOf(p) | extraModifiers;
+    int modifiers = ModifiersOf(p);
     if (!csi) {
         if (f == 'M') return Plain(13, length);
         if (f >= 'j' && f <= 'y') return Plain(std::uint8_t(keypadChars[f - 'j']), length);
@@ -205,38 +198,19 @@ KeyDecoding DecodeSequence(std::string_view bytes, bool csi, int extraModifiers,
     return LetterKey(f, modifiers, length);
 }
 
-KeyDecoding AltKey(std::uint8_t b)
-{
-    if (b >= 'a' && b <= 'z') return Extended(altLetterScan[b - 'a'], 2);
-    if (b >= 'A' && b <= 'Z') return Extended(altLetterScan[b - 'A'], 2);
-    return Extended(altDigitScan[b - '0'], 2);
-}
-
 KeyDecoding DecodeEscape(std::string_view bytes, KeySource source, bool final)
 {
+    // tmux and screen hold a lone Esc and send it with the next key, so Esc
+    // and a key at once are the two keys typed, never Alt with the key.
     constexpr KeyDecoding loneEsc{KeyDecoding::Key, {KeyInput::Key, 27}, 1};
     if (bytes.size() < 2) return final ? loneEsc : Incomplete();
     std::uint8_t second = bytes[1];
-    if (second == '[') return DecodeSequence(bytes, true, None, final);
+    if (second == '[') return DecodeSequence(bytes, true, final);
     if (second == 'O') {
-        if (bytes.size() == 2 && source == KeySource::Terminal && final) return AltKey('o');
-        return DecodeSequence(bytes, false, None, final);
+        if (bytes.size() == 2 && source == KeySource::Terminal && final) return loneEsc;
+        return DecodeSequence(bytes, false, final);
     }
-    if (source == KeySource::Plain) return loneEsc;
-    bool letterOrDigit = (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z') || (second >= '0' && second <= '9');
-    if (letterOrDigit) return AltKey(second);
-    if (second == '\t') return Extended(ShiftTabScan, 2);  // the Linux console's Shift-Tab
-    if (second == 0x1B && bytes.size() >= 3 && (bytes[2] == '[' || bytes[2] == 'O')) {
-        // Esc before a named key's sequence: that key with Alt.
-        KeyDecoding inner = DecodeSequence(bytes.substr(1), bytes[2] == '[', Alt, final);
-        if (inner.result == KeyDecoding::Incomplete) return inner;
-        if (inner.result == KeyDecoding::Key) {
-            inner.length += 1;
-            return inner;
-        }
-    } else if (second == 0x1B && bytes.size() == 2 && !final) {
-        return Incomplete();
-    }
+    if (source == KeySource::Terminal && second == '\t') return Extended(ShiftTabScan, 2);  // the Linux console's Shift-Tab
     return loneEsc;
 }
 }  // namespace
@@ -282,6 +256,24 @@ void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t nowM
 
 void EndKeyInput(KeyDecoder& decoder) { decoder.inputEnded = true; }
 
+void UseEightBitCharset(KeyDecoder& decoder, const std::array<std::int16_t, 256>& byteOf)
+{
+    decoder.utf8 = false;
+    decoder.eightBit.fill(-1);
+    for (int b = 0; b < 256; ++b)
+        if (byteOf[b] >= 0x80) decoder.eightBit[byteOf[b]] = std::int16_t(b);
+}
+
+namespace {
+// A byte of an 8-bit character set: its character, where code page 437 has it.
+KeyDecoding DecodeEightBit(const KeyDecoder& decoder)
+{
+    int code = decoder.eightBit[std::uint8_t(decoder.pending[0])];
+    if (code < 0) return {KeyDecoding::Dropped, {}, 1};
+    return {KeyDecoding::Key, {KeyInput::Key, std::uint8_t(code)}, 1};
+}
+}  // namespace
+
 TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs)
 {
     bool timed = decoder.source == KeySource::Terminal && !decoder.inputEnded;
@@ -294,7 +286,8 @@ TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs)
             if (decoder.skipping != SequenceRest::None)
                 return {TakenKey::None, {}, timed ? decoder.lastByteMs + decoder.escDelayMs : -1};
         }
-        KeyDecoding d = DecodeKey(decoder.pending, decoder.source, final);
+        bool eightBit = !decoder.utf8 && !decoder.pending.empty() && std::uint8_t(decoder.pending[0]) >= 0x80;
+        KeyDecoding d = eightBit ? DecodeEightBit(decoder) : DecodeKey(decoder.pending, decoder.source, final);
         decoder.pending.erase(0, d.length);
         switch (d.result) {
         case KeyDecoding::Key: return {TakenKey::Key, d.key, -1};

@@ -1,6 +1,7 @@
 #pragma once
 // Terminal bytes -> DOS keys. Pure: the decoder works on the bytes it is
 // given and on the time the caller tells it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,9 +9,9 @@
 
 #include "frontend.h"
 
-// The terminal knows Alt (Esc then a key at once) and Ctrl-Z as suspend;
-// the plain front end has no timing, so Esc followed by anything but '['
-// or 'O' is a lone Esc there.
+// The terminal knows Ctrl-Z as suspend and decides a lone Esc by time; the
+// plain front end has no timing, so Esc followed by anything but '[' or 'O'
+// is a lone Esc there. On both, Esc and a key at once are two keys.
 enum class KeySource { Terminal, Plain };
 
 // Where a sequence too long to hold was cut off; its rest is still to come.
@@ -35,6 +36,11 @@ struct KeyDecoder {
     std::int64_t lastByteMs = 0;  // when the last bytes came
     bool inputEnded = false;
     SequenceRest skipping = SequenceRest::None;  // dropping the rest of a cut-off sequence
+    // A terminal in an 8-bit character set: for each byte from 0x80 the
+    // code-page-437 byte of its character, -1 where there is none. Unset
+    // (utf8): the upper bytes are UTF-8.
+    bool utf8 = true;
+    std::array<std::int16_t, 256> eightBit{};
 };
 
 struct TakenKey {
@@ -47,4 +53,7 @@ struct TakenKey {
 
 void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t nowMs);
 void EndKeyInput(KeyDecoder& decoder);
+// The terminal's keyboard sends an 8-bit character set; byteOf gives for
+// each code-page-437 byte the byte of that set showing it (-1: none).
+void UseEightBitCharset(KeyDecoder& decoder, const std::array<std::int16_t, 256>& byteOf);
 TakenKey TakeKey(KeyDecoder& decoder, std::int64_t nowMs);

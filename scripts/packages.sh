@@ -4,7 +4,10 @@
 needed_packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvterm-dev
+  libvterm-dev libtinfo-dev
+  # The terminals the end-to-end tests run the programs in, their terminfo
+  # entries, and the locale definitions a Latin-1 test locale is made from.
+  tmux screen ncurses-term locales
   clang libclang-rt-14-dev
   # The manual pages (both linters, man -l), the Debian package's dependencies
   # and Debian's checker of the package.

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include "capabilities.h"
 #include "output.h"
 #include "screen.h"
 #include "signals.h"
@@ -25,14 +25,6 @@ void SetModes(int fd, const termios& modes)
     }
 }
 
-// The row ahead of the cursor is empty: a message may start there.
-bool AtFreshLine(const Screen& s)
-{
-    if (s.cursorX != 1) return false;
-    for (const Cell& c : s.cells[s.cursorY - 1])
-        if (c.ch != ' ' && c.ch != 0) return false;
-    return true;
-}
 }  // namespace
 
 TerminalSetup TerminalSetupFromEnvironment()
@@ -44,9 +36,8 @@ TerminalSetup TerminalSetupFromEnvironment()
         long ms = std::strtol(delay, &end, 10);
         if (*delay && !*end && ms >= 0) setup.escDelayMs = int(std::min<long>(ms, MaxEscDelayMs));
     }
-    const char* term = std::getenv("TERM");
-    // The Linux console has its own cursor shapes and no DECSCUSR.
-    if (term && (std::strcmp(term, "linux") == 0 || std::strncmp(term, "linux-", 6) == 0)) setup.cursorStyles = false;
+    setup.charset = ReadLocaleCharset();
+    setup.caps = CapsFor(ReadTerminfo(std::getenv("TERM")), setup.charset);
     return setup;
 }
 
@@ -54,7 +45,8 @@ TerminalFrontEnd::TerminalFrontEnd(const TerminalSetup& setup) : setup(setup)
 {
     decoder.source = KeySource::Terminal;
     decoder.escDelayMs = setup.escDelayMs;
-    view.cursorStyles = setup.cursorStyles;
+    view.caps = setup.caps;
+    if (!setup.charset.utf8) UseEightBitCharset(decoder, setup.charset.byteOf);
 }
 
 bool TerminalFrontEnd::Start()
@@ -96,7 +88,7 @@ void TerminalFrontEnd::Redraw()
 
 void TerminalFrontEnd::ArmRestore()
 {
-    armedRestore = RestoreSequence(view);
+    armedRestore = LeaveSequence(TheScreen(), view);
     ArmEmergencyRestore(setup.outFd, setup.inFd, saved, armedRestore);
 }
 
@@ -106,7 +98,7 @@ void TerminalFrontEnd::Present()
     out.swap(bell);
     EncodeFrame(TheScreen(), view, out);
     if (!out.empty()) WriteAll(setup.outFd, out);
-    if (RestoreSequence(view) != armedRestore) ArmRestore();
+    if (LeaveSequence(TheScreen(), view) != armedRestore) ArmRestore();
 }
 
 // Acts on the signals that came; true when the terminal must be drawn
@@ -239,8 +231,7 @@ void TerminalFrontEnd::Finish(int code, std::string_view errorText, int signal)
     std::string out;
     out.swap(bell);
     EncodeFrame(TheScreen(), view, out, true);
-    out += RestoreSequence(view);
-    if (!errorText.empty() && !AtFreshLine(TheScreen())) out += "\r\n";
+    out += LeaveSequence(TheScreen(), view);
     LeaveRaw(out);
     WriteAll(setup.errFd, errorText);
     if (signal) EndWithSignal(signal);

@@ -13,10 +13,12 @@
 struct TerminalSetup {
     int inFd = 0, outFd = 1, errFd = 2;
     int escDelayMs = 30;        // a lone Esc is decided after this
-    bool cursorStyles = true;   // the terminal takes DECSCUSR
+    TerminalCaps caps;          // what the terminal can show
+    LocaleCharset charset;      // what its keyboard sends
 };
 
-// ESCDELAY and TERM read from the environment.
+// ESCDELAY from the environment; the capabilities from TERM's terminfo
+// entry and the locale.
 TerminalSetup TerminalSetupFromEnvironment();
 
 class TerminalFrontEnd final : public FrontEnd {

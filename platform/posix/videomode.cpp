@@ -4,24 +4,16 @@
 
 #include <charconv>
 #include <string>
-#include <string_view>
 
+#include "capabilities.h"
 #include "system.h"
 
 namespace {
-// Terminal types known to show no colour: the DEC terminals without it and
-// terminfo's monochrome variants ("-m", "-mono").
-constexpr std::string_view monoTypes[] = {"dumb", "vt52", "vt100", "vt102", "vt220", "vt320", "vt420"};
-constexpr std::string_view monoSuffixes[] = {"-m", "-mono"};
-
-bool WithoutColour(std::string_view type)
+// No colour without a terminal type, on a dumb one, and where terminfo
+// says fewer than 8; a type without an entry is taken as xterm-like.
+bool WithoutColour(const std::string& type)
 {
-    std::string_view base = type.substr(0, type.find('-'));
-    for (std::string_view mono : monoTypes)
-        if (base == mono) return true;
-    for (std::string_view suffix : monoSuffixes)
-        if (type.size() > suffix.size() && type.ends_with(suffix)) return true;
-    return type.empty();
+    return type.empty() || type == "dumb" || !HasColour(ReadTerminfo(type.c_str()));
 }
 
 // Standard output, input, error, then the controlling terminal; -1 when

@@ -37,8 +37,10 @@ TEST_F(Glimprint, ShowsItsProgressAndPrintsToTheFile) {
     EXPECT_EQ(RowText(session, 1), "* Print File: GLIM.KEY") << ScreenText(session);
     EXPECT_EQ(RowText(session, 2), "OPEN");
     EXPECT_EQ(RowText(session, 3), "Printing ...");
+    // The console's cursor ended at the start of row 4: the prompt follows
+    // on the line after it, as after a DOS program.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 4);
+    EXPECT_EQ(cursor.row, 5);
     EXPECT_EQ(cursor.col, 1);
     EXPECT_TRUE(cursor.visible);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
@@ -64,7 +66,9 @@ TEST_F(Glimprint, APrinterCommandShowsItsOutputBelowTheConsoleLines) {
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
     EXPECT_EQ(RowText(session, 3), "Printing ...") << ScreenText(session);
-    EXPECT_EQ(RowText(session, 4).substr(0, 23), "0000000 033   @  \\r  \\n") << ScreenText(session);
+    // Below the line of the console's cursor (row 4).
+    EXPECT_EQ(RowText(session, 4), "") << ScreenText(session);
+    EXPECT_EQ(RowText(session, 5).substr(0, 23), "0000000 033   @  \\r  \\n") << ScreenText(session);
 
     PipedRun run = RunPiped(options, "");
     ASSERT_TRUE(run.status) << run.error;

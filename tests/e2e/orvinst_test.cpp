@@ -1,6 +1,7 @@
 // orvinst as a person meets it: in a terminal, and run blind from a pipe.
 #include <gtest/gtest.h>
 
+#include "orvinst_fixture.h"
 #include "piped_run.h"
 #include "pty_session.h"
 #include "terminal_bytes.h"
@@ -16,116 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string marker = "OrvConfigure";
-constexpr std::size_t blockSize = 34;
-
-// The block after a first configuration with the built-in defaults; the
-// bytes after the two sensitivities (offsets 26 and 28) are never written.
-std::string DefaultBlock(char skipped) {
-    std::string block = {3, 3, '*', '.', '*'};
-    block += std::string(9, '\0');
-    block += {0, 7, 0, 6, 0, 8, 2, 6, 11, 12};
-    block += {1, 15, skipped, 20, skipped};
-    block += {0, 0, 2, 1, 1};
-    return block;
-}
-
-// The settings file with the defaults, the bytes after the mask left out
-// (what is written there is not significant).
-void ExpectDefaultSettings(const std::string& record) {
-    ASSERT_EQ(record.size(), 32u);
-    EXPECT_EQ(record.substr(0, 5), std::string({3, 3, '*', '.', '*'}));
-    EXPECT_EQ(record.substr(14), std::string({0, 7, 0, 6, 0, 8, 2, 6, 11, 12, 1, 15, 20, 0, 0,
-                                              2, 1, 1}));
-}
-
 std::string Repeat(std::string_view piece, int times) {
     std::string s;
     for (int i = 0; i < times; ++i) s += piece;
     return s;
 }
-
-class Orvinst : public testing::Test {
-protected:
-    void SetUp() override {
-        CopyExample(dir, "ORV.EXE");
-        // A block unlike the defaults, so that a patch shows in every byte.
-        std::string exe = ReadFile(ExePath());
-        blockAt = exe.find(marker);
-        ASSERT_NE(blockAt, std::string::npos) << "the sample ORV.EXE holds no marker";
-        blockAt += marker.size();
-        ASSERT_LE(blockAt + blockSize, exe.size());
-        exe.replace(blockAt, blockSize, std::string(blockSize, '\xAA'));
-        WriteFile(ExePath(), exe);
-        exeBefore = exe;
-    }
-
-    fs::path ExePath() const { return dir.path / "ORV.EXE"; }
-    fs::path SettingsPath() const { return dir.path / "ORVINST.DAT"; }
-
-    RunOptions Options() const { return ProgramIn(ORVINST_PATH, dir.path); }
-
-    void ExpectPatched() const {
-        std::string exe = ReadFile(ExePath());
-        ASSERT_EQ(exe.size(), exeBefore.size());
-        EXPECT_EQ(exe.substr(0, blockAt), exeBefore.substr(0, blockAt));
-        EXPECT_EQ(exe.substr(blockAt, blockSize), DefaultBlock('\xAA'));
-        EXPECT_EQ(exe.substr(blockAt + blockSize), exeBefore.substr(blockAt + blockSize));
-        ExpectDefaultSettings(ReadFile(SettingsPath()));
-    }
-
-    void ExpectUntouched() const {
-        EXPECT_EQ(ReadFile(ExePath()), exeBefore);
-        EXPECT_FALSE(fs::exists(SettingsPath()));
-    }
-
-    WorkDir dir;
-    std::size_t blockAt = 0;
-    std::string exeBefore;
-};
-
-class OrvinstInTerminal : public Orvinst {
-protected:
-    void StartAtMenu() {
-        std::string error;
-        ASSERT_TRUE(StartSession(session, Options(), error)) << error;
-        ASSERT_TRUE(WaitForText(session, 15, "Press Esc when finished")) << ScreenText(session);
-    }
-
-    void ConfirmPrompt() {
-        SendKeys(session, keyBytes::esc);
-        ASSERT_TRUE(WaitForText(session, 8, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(session);
-    }
-
-    // Modes as before the start, a visible cursor, the default colours.
-    void ExpectTerminalRestored() {
-        EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
-        EXPECT_TRUE(ModesNow(session).c_lflag & ECHO);
-        EXPECT_TRUE(ModesNow(session).c_lflag & ICANON);
-        EXPECT_TRUE(session.cursor.visible);
-        EXPECT_TRUE(PenIsDefault(session));
-    }
-
-    void ExpectCells(int row, int firstCol, std::string_view text, int fg, int bg) {
-        EXPECT_EQ(RowText(session, row, firstCol, firstCol + Utf8Length(text) - 1), text)
-            << "row " << row << "\n" << ScreenText(session);
-        for (int col = firstCol; col < firstCol + Utf8Length(text); ++col) {
-            CellView cell = CellAt(session, row, col);
-            if (cell.text == " ") continue;
-            EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << col;
-            EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << col;
-            EXPECT_FALSE(cell.blink) << "row " << row << " column " << col;
-        }
-    }
-
-    static int Utf8Length(std::string_view text) {
-        int n = 0;
-        for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-        return n;
-    }
-
-    PtySession session;
-};
 
 TEST_F(OrvinstInTerminal, ShowsTheBannerAndTheMenu) {
     StartAtMenu();
@@ -170,9 +66,10 @@ TEST_F(OrvinstInTerminal, YesPatchesReportsInBlinkingYellowAndEnds) {
     }
     // The banner is still there: the main screen, not an alternate one.
     EXPECT_TRUE(RowContains(session, 2, "» Orvilline Installation «"));
+    // The cursor ended on row 12: the shell's prompt follows on the next line.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 12);
-    EXPECT_EQ(cursor.col, 23);
+    EXPECT_EQ(cursor.row, 13);
+    EXPECT_EQ(cursor.col, 1);
     ExpectTerminalRestored();
     ExpectPatched();
 }

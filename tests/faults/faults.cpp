@@ -1,5 +1,7 @@
 #include "faults.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 
@@ -82,6 +84,19 @@ std::size_t CsiLength(std::string_view s, std::size_t i)
     if (j >= s.size() || s[j] < 0x40 || s[j] > 0x7E) return 0;
     return j + 1 - i;
 }
+
+// The length of the cursor colour's OSC sequence at s[i] (Esc ']', 12 and
+// a colour name, or 112, then BEL), 0 when it is none.
+std::size_t CursorColourLength(std::string_view s, std::size_t i)
+{
+    for (std::string_view start : {"\x1b]12;", "\x1b]112"}) {
+        if (s.substr(i, start.size()) != start) continue;
+        std::size_t j = i + start.size();
+        while (j < s.size() && s[j] >= 0x20 && s[j] < 0x7F) ++j;
+        return j < s.size() && s[j] == '\a' ? j + 1 - i : 0;
+    }
+    return 0;
+}
 }  // namespace
 
 std::string ControlLeak(std::string_view output, bool bellAllowed)
@@ -95,7 +110,7 @@ std::string ControlLeak(std::string_view output, bool bellAllowed)
         if (c >= 0x80 && c <= 0x9F) return "C1 control" + at;
         if (c == 0x07 && !bellAllowed) return "BEL" + at;
         if (c == 0x1B) {
-            const std::size_t csi = CsiLength(output, i);
+            const std::size_t csi = std::max(CsiLength(output, i), CursorColourLength(output, i));
             if (csi == 0) return "Esc not starting a CSI sequence" + at;
             i += csi;
             continue;

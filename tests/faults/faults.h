@@ -43,8 +43,8 @@ struct SmallFileSystem {
 };
 
 // The first thing in output that a terminal would take as a control of its
-// own beyond the CSI sequences a frame is made of: NUL, a C1 control (raw
-// or in UTF-8), an Esc not starting a CSI sequence, broken UTF-8, BEL.
+// own beyond the CSI sequences and the cursor colour a frame is made of:
+// NUL, a C1 control (raw or in UTF-8), another Esc, broken UTF-8, BEL.
 // Empty when there is none.
 std::string ControlLeak(std::string_view output, bool bellAllowed = false);
 

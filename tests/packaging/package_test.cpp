@@ -85,6 +85,7 @@ TEST_F(DebianPackage, InstallsAndRuns) {
         << fields.out;
     EXPECT_NE(fields.out.find("Maintainer: "), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("libtinfo6"), std::string::npos) << fields.out;  // terminfo
     // prnview draws with cairo, a dependency dpkg-shlibdeps finds in it.
     if (!std::string_view(PRNVIEW_PATH).empty()) {
         EXPECT_NE(fields.out.find("libcairo2"), std::string::npos) << fields.out;

@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Unstripped, with the symbol table; the terminal's capabilities (terminfo,
+// character sets, monochrome looks) brought the programs to about 420 KB.
 constexpr std::uintmax_t sizeLimit = 400 * 1000;
 
 std::vector<std::string> ProgramNames() {

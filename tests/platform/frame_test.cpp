@@ -7,76 +7,10 @@
 #include <string>
 
 #include "cp437.h"
+#include "emulator.h"
 #include "frame.h"
 
 namespace {
-constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// A terminal that the frames are played into.
-struct Emulator {
-    VTerm* vt;
-    VTermScreen* screen;
-    int rows, columns;
-    int scrolls = 0;
-    bool cursorVisible = true;
-    int cursorShape = 0;
-
-    Emulator(int columns = 80, int rows = 25) : rows(rows), columns(columns)
-    {
-        vt = vterm_new(rows, columns);
-        vterm_set_utf8(vt, 1);
-        screen = vterm_obtain_screen(vt);
-        static VTermScreenCallbacks callbacks{};
-        callbacks.sb_pushline = [](int, const VTermScreenCell*, void* user) {
-            ++static_cast<Emulator*>(user)->scrolls;
-            return 1;
-        };
-        callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-            auto* e = static_cast<Emulator*>(user);
-            if (prop == VTERM_PROP_CURSORVISIBLE) e->cursorVisible = value->boolean;
-            if (prop == VTERM_PROP_CURSORSHAPE) e->cursorShape = value->number;
-            return 1;
-        };
-        vterm_screen_set_callbacks(screen, &callbacks, this);
-        vterm_screen_reset(screen, 1);
-    }
-    ~Emulator() { vterm_free(vt); }
-    void Play(const std::string& bytes) { vterm_input_write(vt, bytes.data(), bytes.size()); }
-
-    VTermPos Cursor()
-    {
-        VTermPos p;
-        vterm_state_get_cursorpos(vterm_obtain_state(vt), &p);
-        return p;
-    }
-
-    // Every visible cell shows the model's glyph in the model's colours.
-    void ExpectShows(const Screen& model)
-    {
-        for (int y = 0; y < std::min(rows, ScreenRows); ++y)
-            for (int x = 0; x < std::min(columns, ScreenColumns); ++x) {
-                VTermScreenCell cell;
-                vterm_screen_get_cell(screen, VTermPos{y, x}, &cell);
-                Cell want = model.cells[y][x];
-                char32_t glyph = cell.chars[0] ? cell.chars[0] : U' ';
-                ASSERT_EQ(glyph, Cp437ToUnicode(want.ch)) << "row " << y + 1 << " column " << x + 1;
-                ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << y + 1 << "," << x + 1;
-                ASSERT_EQ(cell.bg.indexed.idx, ansiOf[(want.attr >> 4) & 7]) << y + 1 << "," << x + 1;
-                if (glyph == U' ') continue;  // a blank shows its background only
-                int fg = want.attr & 15;
-                ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
-                ASSERT_EQ(cell.fg.indexed.idx, fg < 8 ? ansiOf[fg] : 8 + ansiOf[fg - 8]) << y + 1 << "," << x + 1;
-                ASSERT_EQ(bool(cell.attrs.blink), bool(want.attr & 0x80)) << y + 1 << "," << x + 1;
-            }
-        VTermPos p = Cursor();
-        if (!(model.cursorStart & 0x20)) {
-            EXPECT_EQ(p.row, std::min(model.cursorY, rows) - 1);
-            EXPECT_EQ(p.col, std::min(model.cursorX, columns) - 1);
-        }
-        EXPECT_EQ(scrolls, 0);
-    }
-};
-
 void Put(Screen& s, int x, int y, std::string_view text, std::uint8_t attr)
 {
     for (char c : text) s.cells[y - 1][x++ - 1] = Cell{std::uint8_t(c), attr};
@@ -106,7 +40,7 @@ TEST_F(FrameTest, FirstFrameOfAMostlyBlankScreenIsSmall)
     EXPECT_NE(out.find("\x1b[H\x1b[J"), std::string::npos);
     terminal.ExpectShows(model);
     EXPECT_TRUE(terminal.cursorVisible);
-    EXPECT_EQ(terminal.cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    EXPECT_EQ(terminal.cursorShape, VTERM_PROP_CURSORSHAPE_BAR_LEFT);  // lines 6-7
 }
 
 TEST_F(FrameTest, NothingChangedSendsNothing)
@@ -183,22 +117,40 @@ TEST_F(FrameTest, ColoursMapToTheirAnsiNumbers)
     terminal.ExpectShows(model);
 }
 
-TEST_F(FrameTest, ASmallerTerminalShowsThePartThatFits)
+// A smaller terminal shows the part that holds the cursor, the top left
+// one while the cursor is in it, and keeps a part while it holds the cursor.
+TEST_F(FrameTest, ASmallerTerminalShowsThePartHoldingTheCursor)
 {
-    Emulator small(40, 10);
-    view.columns = 40, view.rows = 10;
     for (int y = 1; y <= 25; ++y)
         for (int x = 1; x <= 80; ++x) Put(model, x, y, std::string(1, char('A' + (x + y) % 26)), std::uint8_t(x + y));
-    model.cursorX = 60, model.cursorY = 20;
-    std::string out;
-    EncodeFrame(model, view, out);
-    small.Play(out);
-    small.ExpectShows(model);
-    Put(model, 40, 10, "!", 0x4F);  // the bottom right cell that is shown
-    out.clear();
-    EncodeFrame(model, view, out);
-    small.Play(out);
-    small.ExpectShows(model);
+    struct Case {
+        int columns, rows, cursorX, cursorY;
+        bool hidden;
+        int originX, originY;
+    } cases[] = {
+        {40, 10, 60, 20, false, 40, 15}, {40, 10, 62, 21, false, 40, 15},  // kept while it holds the cursor
+        {40, 10, 40, 10, false, 0, 0},   {80, 24, 23, 25, false, 0, 1},
+        {80, 24, 23, 24, false, 0, 0},   {80, 24, 23, 5, false, 0, 0},
+        {40, 12, 49, 8, false, 29, 0},   {40, 12, 49, 8, true, 0, 0},      // hidden: the top left
+        {40, 12, 80, 25, false, 40, 13}, {20, 5, 1, 1, false, 0, 0},
+    };
+    TerminalView small;
+    for (const Case& c : cases) {
+        Emulator terminal(c.columns, c.rows);
+        InvalidateView(small, c.columns, c.rows);
+        model.cursorX = c.cursorX, model.cursorY = c.cursorY;
+        model.cursorStart = c.hidden ? 0x20 : 6;
+        std::string out;
+        EncodeFrame(model, small, out);
+        // A cell that changes at the bottom right of the part shown.
+        Put(model, small.originX + c.columns, small.originY + c.rows, "!", 0x4F);
+        EncodeFrame(model, small, out);
+        terminal.Play(out);
+        EXPECT_EQ(small.originX, c.originX) << c.columns << "x" << c.rows << " at " << c.cursorX << "," << c.cursorY;
+        EXPECT_EQ(small.originY, c.originY) << c.columns << "x" << c.rows << " at " << c.cursorX << "," << c.cursorY;
+        terminal.originX = small.originX, terminal.originY = small.originY;
+        terminal.ExpectShows(model);
+    }
 }
 
 TEST_F(FrameTest, CursorVisibilityAndShape)
@@ -206,17 +158,25 @@ TEST_F(FrameTest, CursorVisibilityAndShape)
     model.cursorStart = 0x20;
     EXPECT_NE(Frame().find("\x1b[?25l"), std::string::npos);
     EXPECT_FALSE(terminal.cursorVisible);
-    model.cursorStart = 1, model.cursorEnd = 8;
-    Frame();
-    EXPECT_TRUE(terminal.cursorVisible);
-    EXPECT_EQ(terminal.cursorShape, VTERM_PROP_CURSORSHAPE_BLOCK);
-    model.cursorStart = 6, model.cursorEnd = 7;
-    Frame();
-    EXPECT_EQ(terminal.cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    struct Case {
+        std::uint8_t start, end;
+        int shape;
+    } cases[] = {
+        {1, 8, VTERM_PROP_CURSORSHAPE_BLOCK},      // shape 8
+        {6, 6, VTERM_PROP_CURSORSHAPE_UNDERLINE},  // overwrite
+        {6, 7, VTERM_PROP_CURSORSHAPE_BAR_LEFT},   // insert
+        {0, 7, VTERM_PROP_CURSORSHAPE_BLOCK},
+    };
+    for (const Case& c : cases) {
+        model.cursorStart = c.start, model.cursorEnd = c.end;
+        Frame();
+        EXPECT_TRUE(terminal.cursorVisible);
+        EXPECT_EQ(terminal.cursorShape, c.shape) << int(c.start) << "-" << int(c.end);
+    }
     EXPECT_NE(RestoreSequence(view).find("\x1b[0 q"), std::string::npos);
 
     TerminalView console;
-    console.cursorStyles = false;
+    console.caps.cursorStyles = false;
     std::string out;
     EncodeFrame(model, console, out);
     EXPECT_EQ(out.find(" q"), std::string::npos);

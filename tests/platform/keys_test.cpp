@@ -2,6 +2,7 @@
 // families (xterm in both cursor modes, VT220, the Linux console, rxvt).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 
@@ -10,10 +11,11 @@
 namespace {
 // The keys as NextKey would hand them out: an extended key is 0 and its
 // scan code; "^C" stands for Ctrl-Break, "^Z" for a suspend.
-std::string Decode(std::string_view bytes, KeySource source)
+std::string Decode(std::string_view bytes, KeySource source, const std::array<std::int16_t, 256>* eightBit = nullptr)
 {
     KeyDecoder decoder;
     decoder.source = source;
+    if (eightBit) UseEightBitCharset(decoder, *eightBit);
     FeedKeyBytes(decoder, bytes, 0);
     EndKeyInput(decoder);
     std::string keys;
@@ -63,8 +65,10 @@ const Case terminalCases[] = {
     {"shift-tab", "\x1b[Z", X(15)},
     {"linux shift-tab", "\x1b\t", X(15)},
     {"modified keys", "\x1b[1;5A\x1b[15;2~\x1b[1;3P\x1b[3;5~", X(141) + X(88) + X(104) + X(147)},
-    {"alt letters and digits", "\x1bn\x1bN\x1b" "1\x1b" "0", X(49) + X(49) + X(120) + X(129)},
-    {"alt before a sequence", "\x1b\x1b[A", X(152)},
+    // tmux and screen send a held Esc together with the next key.
+    {"esc then a letter or digit", "\x1bn\x1bN\x1b" "1\x1b" "0", "\x1bn\x1bN\x1b" "1\x1b" "0"},
+    {"esc before a sequence", "\x1b\x1b[A", "\x1b" + X(72)},
+    {"esc then a character", "\x1b\xc3\xa9", "\x1b\x82"},
     {"utf-8", "\xc3\xbc\xc3\xa9\xe2\x95\x94", "\x81\x82\xc9"},
     {"utf-8 without a cp437 byte", "a\xe2\x82\xac" "b", "ab"},
     {"broken utf-8", "\x80" "a\xc3" "b\xed\xa0\x80" "c", "abc"},
@@ -128,17 +132,46 @@ TEST(KeyDecoder, BytesWithinTheDelayCompleteTheSequence)
         const char* rest;
         KeyInput::Kind kind;
         int code;
-    } cases[] = {{"[A", KeyInput::Extended, 72}, {"n", KeyInput::Extended, 49}, {"O", KeyInput::Extended, 24}};
+    } cases[] = {{"[A", KeyInput::Extended, 72}, {"OP", KeyInput::Extended, 59}};
     for (const Case& c : cases) {
         KeyDecoder d;
         FeedKeyBytes(d, "\x1b", 0);
         EXPECT_EQ(TakeKey(d, 10).result, TakenKey::None);
         FeedKeyBytes(d, c.rest, 20);
-        TakenKey k = TakeKey(d, std::string_view(c.rest) == "O" ? 60 : 20);  // "Esc O" alone is Alt+O
+        TakenKey k = TakeKey(d, 20);
         ASSERT_EQ(k.result, TakenKey::Key) << c.rest;
         EXPECT_EQ(k.key.kind, c.kind) << c.rest;
         EXPECT_EQ(k.key.code, c.code) << c.rest;
     }
+}
+
+TEST(KeyDecoder, EscAndALetterAtOnceAreTwoKeys)
+{
+    // "Esc, N" through tmux: one read holds both; "Esc, O" is no SS3 once
+    // nothing follows within the delay.
+    for (std::string_view second : {"N", "O"}) {
+        KeyDecoder d;
+        FeedKeyBytes(d, "\x1b" + std::string(second), 0);
+        TakenKey k = TakeKey(d, 40);
+        ASSERT_EQ(k.result, TakenKey::Key) << second;
+        EXPECT_EQ(k.key.kind, KeyInput::Key);
+        EXPECT_EQ(k.key.code, 27);
+        k = TakeKey(d, 40);
+        ASSERT_EQ(k.result, TakenKey::Key) << second;
+        EXPECT_EQ(k.key.kind, KeyInput::Key);
+        EXPECT_EQ(k.key.code, second[0]);
+    }
+}
+
+// A terminal in Latin-1 sends é as the one byte 0xE9.
+TEST(KeyDecoder, AnEightBitCharsetGivesItsCharacters)
+{
+    std::array<std::int16_t, 256> latin1;
+    latin1.fill(-1);
+    for (int b = 0x20; b < 0x7F; ++b) latin1[b] = std::int16_t(b);
+    latin1[0x82] = 0xE9, latin1[0xAF] = 0xBB, latin1[0xE1] = 0xDF;  // é » ß
+    EXPECT_EQ(Decode("a\xe9\xbb\xdf\x1b[A\x80\xffz", KeySource::Terminal, &latin1), "a\x82\xaf\xe1" + X(72) + "z");
+    EXPECT_EQ(Decode("\xc3\xa9", KeySource::Terminal), "\x82");  // UTF-8 otherwise
 }
 
 TEST(KeyDecoder, PlainInputWaitsForBytesNotTime)

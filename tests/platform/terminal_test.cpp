@@ -167,7 +167,7 @@ TEST(TerminalFrontEnd, KeysAndALoneEsc)
     child.Send("\x1b");
     EXPECT_TRUE(child.WaitFor("<27>"));
     child.Send("\x1bn\xc3\xa9q");
-    EXPECT_TRUE(child.WaitFor("<0><49><130><113>"));
+    EXPECT_TRUE(child.WaitFor("<27><110><130><113>"));
     EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
 
@@ -208,7 +208,33 @@ TEST(TerminalSetup, EscDelayAndTerminalType)
         setenv("TERM", c.term, 1);
         TerminalSetup setup = TerminalSetupFromEnvironment();
         EXPECT_EQ(setup.escDelayMs, c.delay) << (c.escDelay ? c.escDelay : "unset");
-        EXPECT_EQ(setup.cursorStyles, c.styles) << c.term;
+        EXPECT_EQ(setup.caps.cursorStyles, c.styles) << c.term;
     }
+}
+
+// What the installed terminfo entries and locales make of a terminal.
+TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
+{
+    struct Case {
+        const char* term;
+        const char* locale;
+        bool erase, colour, cursorColour, lineDrawing;
+    } cases[] = {
+        {"xterm-256color", "C.UTF-8", true, true, true, false}, {"screen", "C.UTF-8", false, true, false, false},
+        {"vt100", "C.UTF-8", false, false, false, false},       {"linux", "C", true, true, false, true},
+        {"xterm", "C", true, true, true, true},                 {"no-such-terminal", "C.UTF-8", true, true, false, false},
+        {"xterm", "xx_XX.UTF-8", true, true, true, false},  // not installed: its name tells
+    };
+    for (const Case& c : cases) {
+        setenv("TERM", c.term, 1);
+        setenv("LC_ALL", c.locale, 1);
+        TerminalCaps caps = TerminalSetupFromEnvironment().caps;
+        EXPECT_EQ(caps.eraseInColour, c.erase) << c.term;
+        EXPECT_EQ(caps.colour, c.colour) << c.term;
+        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.term;
+        EXPECT_EQ(!caps.lineDrawingOn.empty(), c.lineDrawing) << c.term << " " << c.locale;
+        EXPECT_EQ(caps.glyphs[0xC4].length, c.lineDrawing ? 1 : 3) << c.term << " " << c.locale;  // ─
+    }
+    unsetenv("LC_ALL");
 }
 }  // namespace

@@ -1,7 +1,8 @@
 #include "pty_session.h"
 
-#include "utf8.h"
+#include "erase_default.h"
 #include "exit_status.h"
+#include "utf8.h"
 
 #include <vterm.h>
 
@@ -50,7 +51,7 @@ void SetUpTerminal(PtySession& session, int rows, int cols) {
     // The order matters: UTF-8 and the callbacks must be in place before the
     // reset, which picks the character set and announces the cursor state.
     session.vt = vterm_new(rows, cols);
-    vterm_set_utf8(session.vt, 1);
+    vterm_set_utf8(session.vt, session.utf8);
     vterm_output_set_callback(session.vt, &AnswerTerminalQuery, &session);
     session.screen = vterm_obtain_screen(session.vt);
     vterm_screen_enable_altscreen(session.screen, 1);
@@ -83,7 +84,10 @@ bool ReadAvailable(PtySession& session) {
         session.bytesRead += static_cast<std::size_t>(n);
         ++session.reads;
         session.output.append(buffer.data(), static_cast<std::size_t>(n));
-        vterm_input_write(session.vt, buffer.data(), static_cast<std::size_t>(n));
+        std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+        std::string played;
+        if (session.eraseInDefault) piece = played = EraseInDefaultColours(piece, session.carry);
+        vterm_input_write(session.vt, piece.data(), piece.size());
     }
 }
 
@@ -232,6 +236,7 @@ CellView CellAt(const PtySession& session, int row, int col) {
     view.blink = cell.attrs.blink;
     view.bold = cell.attrs.bold;
     view.reverse = cell.attrs.reverse;
+    view.underline = cell.attrs.underline != 0;
     return view;
 }
 

@@ -27,6 +27,7 @@ struct CellView {
     bool blink = false;
     bool bold = false;
     bool reverse = false;
+    bool underline = false;
 };
 
 // What the terminal knows of its cursor; shape is a VTERM_PROP_CURSORSHAPE_*.
@@ -57,6 +58,11 @@ struct PtySession {
     std::size_t bytesRead = 0;
     int reads = 0;
     std::string output;  // every byte the program wrote to the terminal, as it came
+    // Set before the start: the terminal's character set is UTF-8 (else the
+    // DEC sets), and erasing keeps the terminal's own background (no bce).
+    bool utf8 = true;
+    bool eraseInDefault = false;
+    std::string carry;   // an erase cut at the end of a read
 
     PtySession() = default;
     PtySession(const PtySession&) = delete;

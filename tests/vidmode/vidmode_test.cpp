@@ -65,6 +65,8 @@ TEST(Vidmode, ReportsTheTerminalOnStandardInput)
     const TerminalCase cases[] = {
         {80, "xterm-256color", 3}, {40, "xterm-256color", 1}, {132, "linux", 3},    {41, "screen", 3},
         {80, "dumb", 7},           {40, "vt100", 7},          {80, "xterm-mono", 7}, {80, "", 7},
+        // terminfo tells: fewer than 8 colours, or a type it has no entry for (xterm-like).
+        {80, "vt220", 7},          {80, "linux-m", 7},        {80, "no-such-terminal", 3},
     };
     for (const TerminalCase& c : cases) {
         TerminalRun run = RunWithTerminal(c.columns, {std::string("TERM=") + c.term});

@@ -1,0 +1,229 @@
+// orvinst in the terminals people run it in: multiplexers that hold a lone
+// Esc, terminals without bce, UTF-8 or colour, and small windows.
+#include <gtest/gtest.h>
+
+#include <vterm.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "orvinst_fixture.h"
+#include "pty_session.h"
+#include "terminal_bytes.h"
+#include "work_dir.h"
+
+namespace {
+
+class OrvinstTerminals : public OrvinstInTerminal {
+protected:
+    RunOptions With(std::vector<std::string> env) const {
+        RunOptions options = Options();
+        options.env = std::move(env);
+        return options;
+    }
+
+    // The key lands on the cell the cursor showed, or just before the
+    // cursor where the part shown moved with it: nobody types blind.
+    void TypeAtTheCursor(std::string_view key) {
+        CursorView before = CursorNow(session);
+        SendKeys(session, key);
+        ASSERT_TRUE(WaitUntil(session, [&] {
+            CursorView now = CursorNow(session);
+            bool moved = now.row != before.row || now.col != before.col;
+            return CellAt(session, before.row, before.col).text == key ||
+                   (moved && now.col > 1 && CellAt(session, now.row, now.col - 1).text == key);
+        })) << "typed " << key << " at " << before.row << "," << before.col << "\n" << ScreenText(session);
+        EXPECT_TRUE(session.cursor.visible);
+    }
+};
+
+struct WayOut {
+    const char* name;
+    std::string_view keys;  // empty: SIGTERM
+};
+
+std::string NameOf(const testing::TestParamInfo<WayOut>& info) { return info.param.name; }
+
+class OrvinstBursts : public OrvinstTerminals, public testing::WithParamInterface<WayOut> {};
+
+// tmux and screen send a held Esc with the next key: that is Esc, then the key.
+TEST_P(OrvinstBursts, EscAndAKeyAtOnceAtTheQuestionLeaveItUnanswered) {
+    StartAtMenu();
+    ConfirmPrompt();
+    SendKeys(session, GetParam().keys);
+    ExpectQuestionLeft();
+    SendKeys(session, keyBytes::ctrlC);
+    ASSERT_TRUE(WaitForExit(session));
+    ExpectUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OrvinstBursts,
+                         testing::Values(WayOut{"EscN", "\x1bn"}, WayOut{"EscShiftN", "\x1bN"},
+                                         WayOut{"Esc1", "\x1b" "1"}),
+                         NameOf);
+
+// GNU screen erases in the terminal's own background: on a light theme
+// every erased cell would show white.
+TEST_F(OrvinstTerminals, WithoutBceEveryCellOfTheScreenHasTheProgramsColours) {
+    session.eraseInDefault = true;
+    StartAtMenu(With({"TERM=screen"}));
+    auto expectAllPainted = [&] {
+        for (int row = 1; row <= 25; ++row)
+            for (int col = 1; col <= 80; ++col) ASSERT_NE(CellAt(session, row, col).bg, -1) << row << "," << col;
+    };
+    expectAllPainted();
+    SendKeys(session, "4");
+    ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Green on Black")) << ScreenText(session);
+    expectAllPainted();
+    EXPECT_EQ(CellAt(session, 11, 80).bg, AnsiOf(dosColor::lightGray));
+    EXPECT_TRUE(RowContains(session, 11, "Editor Normal Text    Black on LightGray"));
+}
+
+class OrvinstCharsets : public OrvinstTerminals {
+protected:
+    // A Latin-1 locale of the test's own, as a fresh machine has none.
+    static void SetUpTestSuite() {
+        locales = new WorkDir;
+        std::string command = "localedef -i en_US -f ISO-8859-1 '" + (locales->path / "en_US.ISO-8859-1").string() +
+                              "' >/dev/null 2>&1";
+        made = std::system(command.c_str()) == 0;
+    }
+    static void TearDownTestSuite() { delete locales; }
+
+    static inline WorkDir* locales = nullptr;
+    static inline bool made = false;
+};
+
+TEST_F(OrvinstCharsets, OutsideUtf8NoC1ByteAndTheFrameInTheLineDrawingSet) {
+    ASSERT_TRUE(made) << "localedef could not make a Latin-1 locale";
+    struct Case {
+        const char* what;
+        std::vector<std::string> env;
+        std::string banner;  // row 2 as sent
+    } cases[] = {
+        {"C", {"LC_ALL=C"}, "> Orvilline Installation <"},
+        {"Latin-1", {"LC_ALL=en_US.ISO-8859-1", "LOCPATH=" + locales->path.string()}, "\xbb Orvilline Installation \xab"},
+    };
+    for (const Case& c : cases) {
+        PtySession run;
+        run.utf8 = false;
+        std::string error;
+        ASSERT_TRUE(StartSession(run, With(c.env), error)) << error;
+        ASSERT_TRUE(WaitForText(run, 15, "Press Esc when finished")) << c.what << "\n" << ScreenText(run);
+        SendKeys(run, keyBytes::esc);
+        ASSERT_TRUE(WaitForText(run, 8, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(run);
+        SendKeys(run, "n");
+        ASSERT_TRUE(WaitForExit(run)) << ScreenText(run);
+        for (char ch : run.output) ASSERT_FALSE(std::uint8_t(ch) >= 0x80 && std::uint8_t(ch) <= 0x9F) << c.what;
+        EXPECT_NE(run.output.find(c.banner), std::string::npos) << c.what;
+        EXPECT_NE(run.output.find("\x1b(0"), std::string::npos) << c.what;
+        std::string top = "┌";
+        for (int i = 0; i < 32; ++i) top += "─";
+        EXPECT_EQ(RowText(run, 1, 18, 51), top + "┐") << c.what << "\n" << ScreenText(run);
+        EXPECT_EQ(RowText(run, 2, 18, 18), "│") << c.what;
+        // Left in the normal set: the shell's prompt is letters again.
+        EXPECT_NE(run.output.rfind("\x1b(B"), std::string::npos);
+        EXPECT_GT(run.output.rfind("\x1b(B"), run.output.rfind("\x1b(0")) << c.what;
+    }
+}
+
+TEST_F(OrvinstTerminals, Vt100GetsNoColourAndTheMonochromeLooks) {
+    StartAtMenu(With({"TERM=vt100"}));
+    ConfirmPrompt();
+    SendKeys(session, "n");
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    for (std::size_t i = session.output.find("\x1b["); i != std::string::npos; i = session.output.find("\x1b[", i + 1)) {
+        std::size_t end = session.output.find_first_not_of("0123456789;", i + 2);
+        if (end == std::string::npos || session.output[end] != 'm') continue;
+        std::string sgr = session.output.substr(i, end + 1 - i);
+        for (std::size_t k = 2; k < sgr.size();) {
+            int n = std::atoi(sgr.c_str() + k);
+            EXPECT_TRUE(n < 30 || (n > 49 && n < 90) || n > 107) << sgr;
+            k = sgr.find_first_of(";m", k) + 1;
+        }
+    }
+    // The banner's intense red is bold; nothing has a colour.
+    CellView banner = CellAt(session, 2, 20);
+    EXPECT_TRUE(banner.bold);
+    EXPECT_EQ(banner.fg, -1);
+    EXPECT_EQ(banner.bg, -1);
+}
+
+class OrvinstWaysOut : public OrvinstTerminals, public testing::WithParamInterface<WayOut> {};
+
+TEST_P(OrvinstWaysOut, TheCursorColourIsSetAndGivenBack) {
+    StartAtMenu();
+    ConfirmPrompt();
+    EXPECT_NE(session.output.find("\x1b]12;rgb:"), std::string::npos);
+    if (GetParam().keys.empty()) kill(session.pid, SIGTERM);
+    else SendKeys(session, GetParam().keys);
+    ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
+    EXPECT_GT(session.output.rfind("\x1b]112\a"), session.output.rfind("\x1b]12;"));
+    // The cursor at the start of the line after the question's.
+    CursorView cursor = CursorNow(session);
+    EXPECT_EQ(cursor.col, 1);
+    EXPECT_GE(cursor.row, 9);
+    ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OrvinstWaysOut,
+                         testing::Values(WayOut{"No", "n"}, WayOut{"CtrlC", keyBytes::ctrlC}, WayOut{"Sigterm", ""}),
+                         NameOf);
+
+// Lines 6-7 (insert, and the shape at start-up) show as a bar, line 6
+// alone (overwrite) as an underline.
+TEST_F(OrvinstTerminals, InsertModeShowsABarAndOverwriteAnUnderline) {
+    StartAtMenu();
+    SendKeys(session, "2");
+    ASSERT_TRUE(WaitForText(session, 9, "Current mask: *.*")) << ScreenText(session);
+    EXPECT_EQ(session.cursor.shape, VTERM_PROP_CURSORSHAPE_BAR_LEFT);
+    // Insert mode on (lines 6-7, as before), then off (line 6), on, off.
+    SendKeys(session, keyBytes::insert);
+    SendKeys(session, keyBytes::insert);
+    for (int shape : {VTERM_PROP_CURSORSHAPE_UNDERLINE, VTERM_PROP_CURSORSHAPE_BAR_LEFT, VTERM_PROP_CURSORSHAPE_UNDERLINE}) {
+        ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.shape == shape; })) << shape;
+        SendKeys(session, keyBytes::insert);
+    }
+}
+
+TEST_F(OrvinstTerminals, In40x12TheFieldBeyondTheRightEdgeIsShownWithItsCursor) {
+    RunOptions options = Options();
+    options.rows = 12, options.cols = 40;
+    std::string error;
+    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(WaitForText(session, 7, std::string(22, ' ') + "1 VideoMod")) << ScreenText(session);
+    SendKeys(session, "2");
+    ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.visible && CursorNow(session).row == 9; }))
+        << ScreenText(session);
+    for (std::string_view key : {"*", ".", "T", "X", "T", "T"}) TypeAtTheCursor(key);
+    EXPECT_TRUE(RowContains(session, 9, "*.TXTT")) << ScreenText(session);
+}
+
+// The keyboard rate asked again after each wrong answer moves down to the
+// last row, which an 80x24 terminal shows by moving the part shown.
+TEST_F(OrvinstTerminals, In80x24AQuestionOnTheLastRowIsShownWithItsCursor) {
+    RunOptions options = Options();
+    options.rows = 24;
+    StartAtMenu(options);
+    SendKeys(session, "6");
+    ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.visible; })) << ScreenText(session);
+    bool reachedBottom = false;
+    for (int round = 0; round < 80 && !reachedBottom; ++round) {
+        TypeAtTheCursor("9");
+        TypeAtTheCursor("9");
+        if (HasFatalFailure()) return;
+        CursorView before = CursorNow(session);
+        SendKeys(session, keyBytes::enter);
+        ASSERT_TRUE(WaitUntil(session, [&] {
+            CursorView now = CursorNow(session);
+            return now.row != before.row || now.col != before.col;
+        })) << ScreenText(session);
+        // Row 1 shows the model's row 2 once the question is on row 25.
+        reachedBottom = RowContains(session, 1, "Orvilline Installation") && CursorNow(session).row == 24;
+    }
+    EXPECT_TRUE(reachedBottom) << ScreenText(session);
+    TypeAtTheCursor("9");
+}
+}  // namespace

@@ -1,0 +1,313 @@
+// The frame encoder for terminals as their terminfo entries and the locale
+// describe them: without bce, without UTF-8, without colour.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "emulator.h"
+#include "frame.h"
+#include "termcaps.h"
+
+namespace {
+constexpr const char* vt100Acsc = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+constexpr const char* screenAcsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+TerminfoFacts XtermFacts()
+{
+    TerminfoFacts f = XtermLikeFacts();
+    f.name = "xterm-256color";
+    f.colours = 256;
+    f.xtermTitles = true;
+    f.cursorColour = "\x1b]12;%p1%s\a";
+    f.cursorNormal = "\x1b[?12l\x1b[?25h";
+    return f;
+}
+
+TerminfoFacts ScreenFacts()
+{
+    TerminfoFacts f;
+    f.known = true;
+    f.name = "screen";
+    f.colours = 8;
+    f.acsc = screenAcsc;
+    f.enacs = "\x1b(B\x1b)0", f.smacs = "\x0e", f.rmacs = "\x0f";
+    f.bold = "\x1b[1m", f.smul = "\x1b[4m", f.blink = "\x1b[5m", f.rev = "\x1b[7m";
+    f.cursorNormal = "\x1b[34h\x1b[?25h";
+    return f;
+}
+
+TerminfoFacts Vt100Facts()
+{
+    TerminfoFacts f = ScreenFacts();
+    f.name = "vt100";
+    f.colours = -1;
+    f.acsc = vt100Acsc;
+    f.cursorNormal.clear();
+    return f;
+}
+
+TerminfoFacts LinuxFacts()
+{
+    TerminfoFacts f = ScreenFacts();
+    f.name = "linux";
+    f.bce = true;
+    f.enacs = "\x1b)0";
+    f.cursorNormal = "\x1b[?25h\x1b[?0c";
+    return f;
+}
+
+// A locale's character set: the characters up to `highest` are its own.
+LocaleCharset Charset(char32_t highest)
+{
+    LocaleCharset c;
+    c.utf8 = false;
+    for (int b = 0; b < 256; ++b) {
+        char32_t u = Cp437ToUnicode(std::uint8_t(b));
+        c.byteOf[b] = u <= highest && (u < 0x80 || u >= 0xA0) ? std::int16_t(u) : std::int16_t(-1);
+    }
+    return c;
+}
+const LocaleCharset utf8{}, ascii = Charset(0x7F), latin1 = Charset(0xFF);
+
+void Put(Screen& s, int x, int y, std::string_view text, std::uint8_t attr)
+{
+    for (char c : text) s.cells[y - 1][x++ - 1] = Cell{std::uint8_t(c), attr};
+}
+
+void Fill(Screen& s, int top, int bottom, std::uint8_t attr)
+{
+    for (int y = top; y <= bottom; ++y)
+        for (Cell& c : s.cells[y - 1]) c = Cell{' ', attr};
+}
+
+std::string Frame(const Screen& model, TerminalView& view, bool last = false)
+{
+    std::string out;
+    EncodeFrame(model, view, out, last);
+    return out;
+}
+
+TerminalView ViewFor(const TerminfoFacts& facts, const LocaleCharset& charset)
+{
+    TerminalView view;
+    view.caps = CapsFor(facts, charset);
+    return view;
+}
+
+// The parameters of every SGR in out.
+std::vector<int> SgrParameters(const std::string& out)
+{
+    std::vector<int> all;
+    for (std::size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+        std::size_t end = out.find_first_not_of("0123456789;", i + 2);
+        if (end == std::string::npos || out[end] != 'm') continue;
+        int n = 0;
+        for (std::size_t k = i + 2; k <= end; ++k) {
+            if (out[k] == ';' || out[k] == 'm') all.push_back(n), n = 0;
+            else n = n * 10 + (out[k] - '0');
+        }
+    }
+    return all;
+}
+
+TEST(TerminalCaps, FromTheTerminfoFactsAndTheLocale)
+{
+    struct Case {
+        const char* what;
+        TerminfoFacts facts;
+        LocaleCharset charset;
+        bool erase, colour, styles, cursorColour;
+        const char* lineDrawingOn;
+    } cases[] = {
+        {"xterm", XtermFacts(), utf8, true, true, true, true, ""},
+        {"xterm, Latin-1", XtermFacts(), latin1, true, true, true, true, "\x1b(0"},
+        {"screen", ScreenFacts(), utf8, false, true, true, false, ""},
+        {"screen, C", ScreenFacts(), ascii, false, true, true, false, "\x0e"},
+        {"vt100", Vt100Facts(), ascii, false, false, true, false, "\x0e"},
+        {"linux", LinuxFacts(), latin1, true, true, false, false, "\x0e"},
+        {"no entry", TerminfoFacts{}, utf8, true, true, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        TerminalCaps caps = CapsFor(c.facts, c.charset);
+        EXPECT_EQ(caps.eraseInColour, c.erase) << c.what;
+        EXPECT_EQ(caps.colour, c.colour) << c.what;
+        EXPECT_EQ(caps.cursorStyles, c.styles) << c.what;
+        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.what;
+        EXPECT_EQ(caps.lineDrawingOn, c.lineDrawingOn) << c.what;
+    }
+    EXPECT_EQ(WithoutPadding("\x1b[1m$<2>"), "\x1b[1m");
+    EXPECT_EQ(WithoutPadding("$<5*/>\x1b[H"), "\x1b[H");
+}
+
+TEST(TerminalCaps, WithoutAnEntryTheStreamIsTodaysXtermOne)
+{
+    Screen model;
+    Fill(model, 3, 20, 0x17);
+    Put(model, 18, 1, "\xc9\xcd\xcd\xbb \x82t\xe9", 0x09);
+    model.cursorX = 20, model.cursorY = 8;
+    TerminalView plain, unknown = ViewFor(TerminfoFacts{}, utf8);
+    EXPECT_EQ(Frame(model, unknown), Frame(model, plain));
+    Put(model, 20, 8, "x", 0x1E);
+    model.cursorX = 21;
+    EXPECT_EQ(Frame(model, unknown), Frame(model, plain));
+    EXPECT_EQ(RestoreSequence(unknown), RestoreSequence(plain));
+}
+
+// Without bce erasing shows the terminal's own background: every cell of
+// the screen is written in its colours instead.
+TEST(TerminalCaps, WithoutBceNoCellShowsTheTerminalsBackground)
+{
+    Screen model;
+    Fill(model, 1, 25, 0x07);
+    Fill(model, 5, 20, 0x70);  // the LightGray band
+    Put(model, 10, 6, "DarkGray on LightGray", 0x78);
+    model.cursorX = 10, model.cursorY = 7;
+    for (const TerminfoFacts& facts : {ScreenFacts(), XtermFacts()}) {
+        TerminalView view = ViewFor(facts, utf8);
+        Emulator terminal;
+        terminal.eraseInDefault = !facts.bce;
+        terminal.Play("\x1b[47m\x1b[2J");  // what was there before
+        terminal.Play(Frame(model, view));
+        terminal.ExpectShows(model);
+        Fill(model, 8, 12, 0x17);  // a blue box over the band
+        Put(model, 11, 9, "x", 0x1F);
+        terminal.Play(Frame(model, view));
+        terminal.ExpectShows(model);
+        Fill(model, 5, 20, 0x70);
+        Put(model, 10, 6, "DarkGray on LightGray", 0x78);
+        terminal.Play(Frame(model, view));
+        terminal.ExpectShows(model);
+    }
+}
+
+TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
+{
+    Screen model;
+    Put(model, 18, 1, "\xc9\xcd\xcd\xbb", 0x01);  // ╔══╗
+    Put(model, 18, 2, "\xba\x82\xaf\xba", 0x0C);  // ║é»║
+    Put(model, 18, 3, "\xc8\xcd\xcd\xbc", 0x01);  // ╚══╝
+    for (int b = 0; b < 256; ++b) model.cells[9 + b / 64][b % 64] = Cell{std::uint8_t(b), 0x1F};
+    model.cursorX = 19, model.cursorY = 2;
+    struct Case {
+        const char* what;
+        TerminfoFacts facts;
+        LocaleCharset charset;
+        const char* middle;  // "é»" as sent
+    } cases[] = {
+        {"xterm, Latin-1", XtermFacts(), latin1, "\xe9\xbb"},
+        {"xterm, C", XtermFacts(), ascii, "e>"},
+        {"screen, Latin-1", ScreenFacts(), latin1, "\xe9\xbb"},
+        {"vt100, C", Vt100Facts(), ascii, "e>"},
+        {"linux, Latin-1", LinuxFacts(), latin1, "\xe9\xbb"},
+    };
+    for (const Case& c : cases) {
+        TerminalView view = ViewFor(c.facts, c.charset);
+        std::string out = Frame(model, view);
+        Put(model, 19, 2, "\x82", 0x0E);
+        out += Frame(model, view);
+        Put(model, 19, 2, "\x82", 0x0C);
+        out += Frame(model, view, true) + RestoreSequence(view);
+        for (char ch : out) ASSERT_FALSE(std::uint8_t(ch) >= 0x80 && std::uint8_t(ch) <= 0x9F) << c.what;
+        EXPECT_NE(out.find(c.middle), std::string::npos) << c.what;
+        // libvterm has no Latin-1 set: it shows the lines, not the letters.
+        Emulator terminal(80, 25, false);
+        terminal.Play(out);
+        auto row = [&](int y) {
+            std::string text;
+            for (int x = 18; x < 22; ++x) {
+                char32_t u = terminal.CellAt(y, x).chars[0];
+                char utf8Bytes[4];
+                int n = u < 0x80 ? (utf8Bytes[0] = char(u), 1)
+                    : u < 0x800 ? (utf8Bytes[0] = char(0xC0 | (u >> 6)), utf8Bytes[1] = char(0x80 | (u & 0x3F)), 2)
+                                : (utf8Bytes[0] = char(0xE0 | (u >> 12)), utf8Bytes[1] = char(0x80 | ((u >> 6) & 0x3F)),
+                                   utf8Bytes[2] = char(0x80 | (u & 0x3F)), 3);
+                text.append(utf8Bytes, std::size_t(n));
+            }
+            return text;
+        };
+        EXPECT_EQ(row(1), "┌──┐") << c.what;
+        EXPECT_EQ(row(2).substr(0, 3), "│") << c.what;
+        EXPECT_EQ(row(2).substr(row(2).size() - 3), "│") << c.what;
+        EXPECT_EQ(row(3), "└──┘") << c.what;
+        // The restore leaves the terminal in its normal set.
+        terminal.Play("q");
+        EXPECT_EQ(terminal.CellAt(2, 19).chars[0], U'q') << c.what;
+    }
+}
+
+TEST(TerminalCaps, WithoutColourTheLooksOfTheMonochromeAdapter)
+{
+    struct Case {
+        std::uint8_t attr;
+        bool bold, underline, reverse, blink;
+    } cases[] = {
+        {0x07, false, false, false, false}, {0x0F, true, false, false, false}, {0x01, false, true, false, false},
+        {0x09, true, true, false, false},   {0x70, false, false, true, false}, {0x78, true, false, true, false},
+        {0x87, false, false, false, true},  {0x1F, true, false, false, false}, {0x71, false, false, true, false},
+    };
+    Screen model;
+    for (int i = 0; i < int(std::size(cases)); ++i) Put(model, 1, i + 1, "Ab", cases[i].attr);
+    Fill(model, 12, 14, 0x70);
+    model.cursorX = 2, model.cursorY = 13;
+    TerminalView view = ViewFor(Vt100Facts(), ascii);
+    std::string out = Frame(model, view);
+    for (int p : SgrParameters(out)) EXPECT_TRUE(p < 30 || (p > 49 && p < 90) || p > 107) << p;
+    Emulator terminal;
+    terminal.Play(out);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        VTermScreenCell cell = terminal.CellAt(i + 1, 2);
+        EXPECT_EQ(bool(cell.attrs.bold), cases[i].bold) << int(cases[i].attr);
+        EXPECT_EQ(bool(cell.attrs.underline), cases[i].underline) << int(cases[i].attr);
+        EXPECT_EQ(bool(cell.attrs.reverse), cases[i].reverse) << int(cases[i].attr);
+        EXPECT_EQ(bool(cell.attrs.blink), cases[i].blink) << int(cases[i].attr);
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+    }
+    for (int x = 1; x <= 80; ++x) EXPECT_TRUE(terminal.CellAt(14, x).attrs.reverse) << x;
+    EXPECT_EQ(MonochromeLook(0x1E), 0x0F);
+}
+
+TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBack)
+{
+    Screen model;
+    Put(model, 10, 5, "ab", 0x1F);
+    Put(model, 12, 5, "c", 0x1E);
+    model.cursorX = 10, model.cursorY = 5;
+    TerminalView xterm = ViewFor(XtermFacts(), utf8), screen = ViewFor(ScreenFacts(), utf8);
+    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/ff\a"), std::string::npos);
+    model.cursorX = 11;
+    EXPECT_EQ(Frame(model, xterm).find("\x1b]"), std::string::npos);  // the same colour
+    model.cursorX = 12;
+    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/55\a"), std::string::npos);
+    EXPECT_NE(RestoreSequence(xterm).find("\x1b]112\a"), std::string::npos);
+    EXPECT_EQ(Frame(model, screen).find("\x1b]"), std::string::npos);
+    EXPECT_EQ(RestoreSequence(screen).find("\x1b]"), std::string::npos);
+}
+
+// The terminal cursor ends at the start of the line after the model's,
+// in the part of the screen shown.
+TEST(TerminalCaps, LeavingPutsTheCursorOnTheLineAfterTheModelsCursor)
+{
+    struct Case {
+        int rows, cursorX, cursorY;
+        std::uint8_t start;
+        int row;  // 1-based, on the terminal
+    } cases[] = {{25, 23, 12, 6, 13}, {25, 1, 4, 0x20, 5}, {25, 40, 25, 6, 25}, {24, 23, 25, 6, 24}, {12, 5, 20, 6, 12}};
+    for (const Case& c : cases) {
+        Screen model;
+        Put(model, 1, 1, "top", 0x07);
+        model.cursorX = c.cursorX, model.cursorY = c.cursorY, model.cursorStart = c.start;
+        TerminalView view;
+        InvalidateView(view, 80, c.rows);
+        Emulator terminal(80, c.rows);
+        terminal.Play(Frame(model, view) + Frame(model, view, true) + LeaveSequence(model, view));
+        VTermPos p = terminal.Cursor();
+        EXPECT_EQ(p.row + 1, c.row) << c.rows << " rows, cursor on " << c.cursorY;
+        EXPECT_EQ(p.col, 0) << c.rows << " rows, cursor on " << c.cursorY;
+        EXPECT_TRUE(terminal.cursorVisible);
+    }
+}
+}  // namespace
