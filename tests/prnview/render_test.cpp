@@ -35,17 +35,22 @@ TextRun Text(std::int32_t x, std::int32_t baseline, std::u32string text, std::in
     return run;
 }
 
+// The family with all four faces that the package list brings.
+constexpr const char* fullFamily = "DejaVu Sans Mono";
+
 // Renders the pages into dir as name; false when the renderer failed.
-bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path& out, int dpi = 144)
+// familyFound, when given, is set to the family fontconfig gave.
+bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path& out, const char* family = fullFamily,
+            std::string* familyFound = nullptr)
 {
     OutputTarget target;
     target.output = out.string();
     RenderSetup setup;
     setup.format = format;
-    setup.dpi = dpi;
-    setup.fontFamily = "DejaVu Sans Mono";  // the family with all four faces the package list brings
+    setup.fontFamily = family;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(target))) return false;
+    if (familyFound) *familyFound = renderer.familyFound;
     for (const Page& page : pages)
         if (!RenderPage(renderer, page)) return false;
     return EndRenderer(renderer) && CommitTarget(target);
@@ -224,6 +229,47 @@ TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
     }
     EXPECT_GT(inked, 100);
     EXPECT_EQ(other, 0);
+}
+
+// The mean column of a picture's ink in rows y0..y1, in pixels.
+double InkColumn(const Picture& picture, int y0, int y1)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y).red < 128) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : -1;
+}
+
+// At 144 dpi the 12 pt glyphs stand 24 px tall: the top and the foot of a
+// capital I, upright and italic. A family without an italic face leans by
+// the slant fontconfig makes up for it.
+TEST_F(RenderTest, ItalicLeansRightWithTheFamilysFaceOrWithoutOne)
+{
+    int tried = 0;
+    for (const char* family : {fullFamily, "Noto Sans Mono", "Liberation Mono"}) {
+        Page page = Sheet();
+        page.texts.push_back(Text(180, 600, U"I"));   // baseline at 80 px
+        page.texts.push_back(Text(180, 1200, U"I"));  // at 160 px
+        page.texts.back().italic = true;
+        std::string found;
+        ASSERT_TRUE(Render({page}, OutputFormat::Png, dir.path / "page.png", family, &found)) << family;
+        if (found != family) continue;  // not installed here
+        ++tried;
+        const Picture picture = ReadPng(dir.path / "page-1.png");
+        ASSERT_GT(picture.width, 0);
+        const double uprightLean = InkColumn(picture, 60, 67) - InkColumn(picture, 74, 81);
+        const double italicLean = InkColumn(picture, 140, 147) - InkColumn(picture, 154, 161);
+        EXPECT_NEAR(uprightLean, 0, 0.5) << family;
+        EXPECT_GT(italicLean, 1.5) << family;
+    }
+    EXPECT_GT(tried, 0);
 }
 
 TEST_F(RenderTest, SvgIsOneWellFormedFileASheetWithItsShapes)
