@@ -33,10 +33,15 @@ mode_t CreationMode()
     return 0666 & ~mask;
 }
 
-bool IsSpecialFile(const std::string& name)
+enum class Existing { None, Regular, Directory, Special };
+
+Existing ExistingFile(const std::string& name)
 {
     struct stat status {};
-    return stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    if (!name.empty() && name.back() == '/') return Existing::Directory;
+    if (stat(name.c_str(), &status) != 0) return Existing::None;
+    if (S_ISREG(status.st_mode)) return Existing::Regular;
+    return S_ISDIR(status.st_mode) ? Existing::Directory : Existing::Special;
 }
 
 std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
@@ -51,7 +56,12 @@ std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
 
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
-    if (IsSpecialFile(finalName)) return OpenInPlace(outputs, finalName);
+    const Existing existing = ExistingFile(finalName);
+    if (existing == Existing::Special) return OpenInPlace(outputs, finalName);
+    if (existing == Existing::Directory) {
+        Fail(outputs, finalName, EISDIR);
+        return nullptr;
+    }
     std::string temp = TempTemplate(finalName);
     const int fd = mkstemp(temp.data());
     if (fd < 0) {

@@ -240,6 +240,8 @@ TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
         {{"missing.prn"}, 1, "prnview: missing.prn: No such file or directory\n"},
         {{"-o", "out.pdf", "sub"}, 1, "prnview: sub: Is a directory\n"},
         {{"-o", "nodir/out.pdf", "in.prn"}, 1, "prnview: nodir/out.pdf: No such file or directory\n"},
+        {{"-o", "sub", "in.prn"}, 1, "prnview: sub: Is a directory\n"},
+        {{"-o", "sub/", "in.prn"}, 1, "prnview: sub/: Is a directory\n"},
         {{"-o", "/dev/full", "in.prn"}, 1, "prnview: /dev/full: No space left on device\n"},
         {{"-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
         {{"-x", "in.prn"}, 2, "prnview: unknown option -x\nUsage: prnview [OPTIONS] [FILE|-]\n"},
