@@ -24,6 +24,7 @@ struct Printer {
     bool awaitingReader = false;  // a FIFO without a reader yet: opened at the first line
     bool mayStall = false;        // no regular file: wait until it takes bytes
     bool standardOutput = false;  // the program's own standard output
+    bool created = false;         // a file this run made: a refused run removes it
     int command = -1;     // process id of the printer command
     int commandOutput = -1;  // what the command writes, shown when we end
     std::string line;     // the line being written
@@ -38,6 +39,9 @@ Printer& Lpt1();
 void OpenPrinter();
 // The destination is the file at path, by whatever name, link or case.
 bool PrinterIsFile(std::string_view path);
+// Closes a file destination that this run made and never wrote, and
+// removes it: a refused run leaves no printer file behind.
+void DiscardPrinter();
 // Empties a file destination before the first line; the program's own
 // standard output keeps what it holds (>>).
 void EmptyPrinter();

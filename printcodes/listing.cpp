@@ -94,8 +94,11 @@ void PrintCodeFile()
     // A printer that is the key file would empty it and then print its
     // own listing into it without end: refused before it is emptied.
     const std::string keyFound = SearchFile(KeyFileName, EnvValue("PATH"));
-    if (!keyFound.empty() && PrinterIsFile(keyFound))
+    if (!keyFound.empty() && PrinterIsFile(keyFound)) {
         SetFailure(ResultAccessDenied, keyFound, "Is the printer LPT1; not printed into itself");
+        // Made by this open, it would hide the key file along PATH next time.
+        DiscardPrinter();
+    }
     CheckResult("OpenPrinter");
     EmptyPrinter();
     CheckResult("OpenPrinter");

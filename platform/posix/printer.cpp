@@ -45,9 +45,12 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Opens the destination without waiting for a FIFO's reader; ENXIO means
 // there is none yet. Writes are waited for with poll instead (Send).
-int OpenDestination(const std::string& path)
+int OpenDestination(Printer& p)
 {
-    int fd = OpenDescriptor(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK);
+    // Made anew only when missing, so that a refused run can take it back.
+    int fd = OpenDescriptor(p.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_NONBLOCK);
+    p.created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = OpenDescriptor(p.name.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -58,7 +61,7 @@ void AwaitReader(Printer& p)
 {
     p.awaitingReader = false;
     for (;;) {
-        p.fd = OpenDestination(p.name);
+        p.fd = OpenDestination(p);
         if (p.fd >= 0) return;
         if (errno != ENXIO) return FailOpening(p.name, errno);
         CurrentFrontEnd().AwaitDevice(-1, readerLookMs);
@@ -252,7 +255,7 @@ void OpenPrinter()
         return;
     }
     printer.name = DiskName(target.empty() ? "LPT1.PRN" : target);
-    printer.fd = OpenDestination(printer.name);
+    printer.fd = OpenDestination(printer);
     if (printer.fd < 0) {
         struct stat st;
         if (errno == ENXIO && stat(printer.name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
@@ -281,6 +284,13 @@ bool PrinterIsFile(std::string_view path)
     if (stat(std::string(path).c_str(), &file) != 0) return false;
     if (printer.fd >= 0) return fstat(printer.fd, &destination) == 0 && SameFile(file, destination);
     return printer.awaitingReader && stat(printer.name.c_str(), &destination) == 0 && SameFile(file, destination);
+}
+
+void DiscardPrinter()
+{
+    if (printer.fd < 0 || !printer.created || printer.handedOn) return;
+    CloseDestination();
+    unlink(printer.name.c_str());
 }
 
 void EmptyPrinter()

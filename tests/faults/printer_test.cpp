@@ -119,6 +119,8 @@ const SelfPrint selfPrints[] = {
     {"ASymbolicLink", "LINK", ""},
     {"AHardLink", "HARD", ""},
     {"FoundAlongPath", "keys/GLIM.KEY", "@/keys"},
+    // Made by the printer's open where the key file is looked for first.
+    {"ANewFileBeforeTheOneAlongPath", "GLIM.KEY", "@/keys"},
 };
 
 class GlimprintIntoItsKeyFile : public GlimprintPrinter, public testing::WithParamInterface<SelfPrint> {};
