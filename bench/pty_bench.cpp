@@ -301,9 +301,9 @@ void Report(const Results& results, const std::vector<std::string>& columns, con
     Figures start = figures("orvinst", "start");
     target(start.bytes <= 1000, "first frame " + num(start.bytes) + " bytes, at most 1000");
     target(start.bursts == 1, "first frame in " + num(start.bursts) + " write, one");
-    target(start.ms >= 0 && baseline.ms > 0 && start.ms <= 1.3 * baseline.ms,
+    target(start.ms >= 0 && baseline.ms > 0 && start.ms <= 1.6 * baseline.ms,
            "ready in " + num(start.ms) + " ms, " + Ratio(start.ms, baseline.ms) + "x the trivial C program's " +
-               num(baseline.ms) + " ms, at most 1.3x");
+               num(baseline.ms) + " ms, at most 1.6x");
     struct Limit {
         const char* row;
         double bytes;

@@ -34,11 +34,17 @@ bool NamesUtf8(const std::string& locale)
 
 LocaleCharset ReadLocaleCharset()
 {
+    LocaleCharset charset;
+    // A locale named UTF-8, the usual case, is known without loading it:
+    // start-up stays instant.
+    if (NamesUtf8(LocaleName())) {
+        charset.utf8 = true;
+        return charset;
+    }
     // Only for the look-up: the programs work on bytes, and a locale's
     // idea of letters must not change what they do.
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     std::string saved = current ? current : "C";
-    LocaleCharset charset;
     if (std::setlocale(LC_CTYPE, "") != nullptr) {
         charset.utf8 = IsUtf8(nl_langinfo(CODESET));
     } else {
