@@ -22,12 +22,13 @@ namespace {
 
 }  // namespace
 
-void HandleStandardOptions(int argc, char** argv, std::string_view name, std::string_view usageText)
+void HandleStandardOptions(int argc, char** argv, std::string_view name, std::string_view usageText,
+                           std::string_view synopsis)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help") {
-            PrintAndExit(name, "Usage: " + std::string(name) + " [--help | --version]\n\n" + std::string(usageText) +
+            PrintAndExit(name, "Usage: " + std::string(name) + " " + std::string(synopsis) + "\n\n" + std::string(usageText) +
                                    "\nSee the manual page: man " + std::string(name) + "\n");
         }
         if (argument == "--version") {

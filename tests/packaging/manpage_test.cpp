@@ -22,6 +22,7 @@ const Page pages[] = {
     {"orvinst", {"FILES", "DIAGNOSTICS"}},
     {"glimprint", {"FILES", "DIAGNOSTICS"}},
     {"vidmode", {}},
+    {"prnview", {"OPTIONS", "DIAGNOSTICS"}},
 };
 
 void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }

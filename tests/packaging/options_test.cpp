@@ -53,7 +53,7 @@ TEST_P(StandardOptions, HelpPrintsUsageFilesAndEnvironment) {
     options.args = {"--help"};
     PipedRun run = RunPiped(options, "");
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.error << run.err;
-    std::string usage = "Usage: " + std::string(GetParam().name) + " [--help | --version]\n";
+    std::string usage = "Usage: " + std::string(GetParam().name) + " " + std::string(GetParam().synopsis) + "\n";
     EXPECT_EQ(run.out.substr(0, usage.size()), usage);
     for (std::string_view word : GetParam().mentions)
         EXPECT_NE(run.out.find(word), std::string::npos) << word << " missing in\n" << run.out;

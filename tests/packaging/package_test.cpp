@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string_view pageNames[] = {"orvinst", "glimprint", "vidmode"};
 const std::string_view sampleNames[] = {"ORV.EXE", "GLIM.KEY"};
 
 bool IsExecutable(const fs::path& path) {
@@ -40,7 +39,9 @@ TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
         ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
         EXPECT_EQ(ReadFile(installed), ReadFile(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) << installed;
     }
-    for (std::string_view name : pageNames) {
+    for (const Program& program : programs) {
+        if (program.path.empty()) continue;
+        const std::string_view name = program.name;
         fs::path page = prefix.path / "share/man/man1" / (std::string(name) + ".1.gz");
         ASSERT_TRUE(fs::is_regular_file(page)) << page;
         if (std::string_view(MAN_PATH).empty()) continue;
@@ -85,12 +86,18 @@ TEST_F(DebianPackage, InstallsAndRuns) {
     EXPECT_NE(fields.out.find("Maintainer: "), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libtinfo6"), std::string::npos) << fields.out;  // terminfo
+    // prnview draws with cairo, a dependency dpkg-shlibdeps finds in it.
+    if (!std::string_view(PRNVIEW_PATH).empty()) {
+        EXPECT_NE(fields.out.find("libcairo2"), std::string::npos) << fields.out;
+    }
 
     PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});
     ASSERT_TRUE(ExitedWith(listing.status, 0)) << listing.err;
-    for (std::string_view name : pageNames)
-        EXPECT_NE(listing.out.find("./usr/share/man/man1/" + std::string(name) + ".1.gz\n"), std::string::npos)
-            << listing.out;
+    for (const Program& program : programs) {
+        if (program.path.empty()) continue;
+        EXPECT_NE(listing.out.find("./usr/share/man/man1/" + std::string(program.name) + ".1.gz\n"),
+                  std::string::npos) << listing.out;
+    }
     for (std::string_view sample : sampleNames) {
         EXPECT_NE(listing.out.find("./usr/share/doc/orvtools/examples/" + std::string(sample) + "\n"),
                   std::string::npos) << listing.out;

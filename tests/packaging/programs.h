@@ -1,5 +1,5 @@
 #pragma once
-// The three programs as built, what their usage must name, and running a
+// The programs as built, their synopsis, what their usage must name, and running a
 // program or tool with arguments as a script would.
 #include <array>
 #include <string>
@@ -10,14 +10,17 @@
 
 struct Program {
     std::string_view name;
-    std::string_view path;                 // empty when it is not built yet
-    std::vector<std::string_view> mentions;  // files and variables the usage names
+    std::string_view path;                 // empty when it is not built
+    std::string_view synopsis;             // what follows the name in the usage line
+    std::vector<std::string_view> mentions;  // files, variables and options the usage names
 };
 
-inline const std::array<Program, 3> programs = {{
-    {"orvinst", ORVINST_PATH, {"ORV.EXE", "ORVINST.DAT", "TERM", "ESCDELAY"}},
-    {"glimprint", GLIMPRINT_PATH, {"GLIM.KEY", "LPT1.PRN", "LPT1", "PATH", "TERM"}},
-    {"vidmode", VIDMODE_PATH, {"TERM", "COLUMNS"}},
+inline const std::array<Program, 4> programs = {{
+    {"orvinst", ORVINST_PATH, "[--help | --version]", {"ORV.EXE", "ORVINST.DAT", "TERM", "ESCDELAY"}},
+    {"glimprint", GLIMPRINT_PATH, "[--help | --version]", {"GLIM.KEY", "LPT1.PRN", "LPT1", "PATH", "TERM"}},
+    {"vidmode", VIDMODE_PATH, "[--help | --version]", {"TERM", "COLUMNS"}},
+    {"prnview", PRNVIEW_PATH, "[OPTIONS] [FILE|-]",
+     {"-o OUT", "--format", "--paper", "--offset", "--printer", "--dpi", "--font", "-q", "LPT1"}},
 }};
 
 inline void PrintTo(const Program& program, std::ostream* os) { *os << program.name; }

@@ -2,6 +2,7 @@
 
 #include "erase_default.h"
 #include "exit_status.h"
+#include "utf8.h"
 
 #include <vterm.h>
 
@@ -110,24 +111,6 @@ milliseconds Remaining(Clock::time_point deadline) {
     return std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 int PaletteIndex(const VTermColor& color, bool isDefault) {
     if (isDefault) return -1;
     if (VTERM_COLOR_IS_INDEXED(&color)) return color.indexed.idx;
@@ -229,7 +212,7 @@ std::string RowText(const PtySession& session, int row, int firstCol, int lastCo
             continue;
         }
         for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-            AppendUtf8(text, cell.chars[i]);
+            AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
         if (cell.width == 2) ++col;
     }
     return text;

@@ -1,0 +1,204 @@
+// prnview on long streams: a 5 MB plain-text listing and a 1 MB bit-image
+// stream to PDF, beside the text-to-PDF route a user would otherwise take
+// (enscript into ps2pdf) on the same text, and its peak memory on 50 MB.
+// Usage: render_bench [--runs=N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "scratch_dir.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Measure {
+    double seconds = 0;
+    long peakKilobytes = 0;  // the command's own, or its shell's for a pipeline
+    bool ok = false;
+};
+
+// Runs argv with its output thrown away; the wall time and peak memory.
+// posix_spawn shares this process's memory until the exec, so the peak is
+// the command's alone.
+Measure RunOnce(const std::vector<std::string>& argv)
+{
+    Measure measure;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd = 0; fd <= 2; ++fd) posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    const auto start = Clock::now();
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    if (failed != 0 || wait4(pid, &status, 0, &usage) != pid) return measure;
+    measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    measure.peakKilobytes = usage.ru_maxrss;
+    measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return measure;
+}
+
+// The median time of runs (and the largest peak), after one run not counted.
+Measure Median(const std::vector<std::string>& argv, int runs)
+{
+    RunOnce(argv);
+    std::vector<Measure> all;
+    for (int i = 0; i < runs; ++i) all.push_back(RunOnce(argv));
+    std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+    Measure median = all[all.size() / 2];
+    for (const Measure& m : all) {
+        median.peakKilobytes = std::max(median.peakKilobytes, m.peakKilobytes);
+        median.ok = median.ok && m.ok;
+    }
+    return median;
+}
+
+// Writes the file a piece at a time, so that this process stays small: a
+// command's peak memory includes the size of the process that started it.
+struct PieceWriter {
+    std::FILE* file;
+    std::string piece;
+    std::size_t written = 0;
+    explicit PieceWriter(const char* name) : file(std::fopen(name, "wb")) {}
+    ~PieceWriter()
+    {
+        Flush();
+        if (file) std::fclose(file);
+    }
+    void Add(std::string_view bytes)
+    {
+        piece += bytes;
+        if (piece.size() >= 65536) Flush();
+    }
+    void Flush()
+    {
+        if (file) std::fwrite(piece.data(), 1, piece.size(), file);
+        written += piece.size();
+        piece.clear();
+    }
+    std::size_t Size() const { return written + piece.size(); }
+};
+
+// Lines as a listing has them: a number, words, digits; 66 to a sheet.
+void WriteTextLines(const char* name, std::size_t size, const char* lineEnd)
+{
+    PieceWriter out(name);
+    for (int n = 1; out.Size() < size; ++n) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%6d  Bold (emphasized) on  27 69  the quick brown fox, 0123456789%s", n,
+                      lineEnd);
+        out.Add(line);
+    }
+}
+
+// Rows of 8 pins at 60 dpi across 8 inches, each moved down 8/72 in
+// (ESC J 24). Shapes: bars and a disc, long runs of dots as a chart or a
+// logo has them. Scattered: a diagonal of single dots through stripes, the
+// worst case, a rectangle for nearly every dot.
+void WriteImageRows(const char* name, std::size_t size, bool scattered)
+{
+    PieceWriter out(name);
+    constexpr int columns = 480;
+    for (int row = 0; out.Size() < size; ++row) {
+        std::string stream;
+        stream += "\x1bK";
+        stream += static_cast<char>(columns & 0xFF);
+        stream += static_cast<char>(columns >> 8);
+        for (int x = 0; x < columns; ++x) {
+            unsigned pattern = 0;
+            if (scattered) {
+                pattern = ((x / 8 + row) % 3 == 0 ? 0xFFu : 0x00u) | (1u << ((x + row) % 8));
+            } else {
+                const int dx = x - 240, dy = (row % 60) * 8 - 240;
+                const bool disc = dx * dx + dy * dy < 160 * 160;
+                const bool bar = x < (row * 37) % columns && row % 4 != 0;
+                pattern = disc != bar ? 0xFFu : 0x00u;
+            }
+            stream += static_cast<char>(pattern & 0xFF);
+        }
+        stream += "\r\x1bJ\x18";
+        out.Add(stream);
+    }
+}
+
+bool Installed(const char* program)
+{
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+void Row(const char* name, double megabytes, const Measure& m, const fs::path& output)
+{
+    std::error_code ignored;
+    const auto size = fs::file_size(output, ignored);
+    std::printf("%-36s %6.1f MB %8.2f s %8.1f MB/s %8.1f MB %10.0f KB%s\n", name, megabytes, m.seconds,
+                megabytes / m.seconds, m.peakKilobytes / 1024.0, size == static_cast<std::uintmax_t>(-1) ? 0.0 : size / 1024.0,
+                m.ok ? "" : "  (failed)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--runs=", 7) == 0) runs = std::max(1, std::atoi(argv[i] + 7));
+        else {
+            std::fprintf(stderr, "Usage: render_bench [--runs=N]\n");
+            return 2;
+        }
+    }
+    ScratchDir scratch;
+    constexpr std::size_t megabyte = 1 << 20;
+    const double bigSize = 50;
+        WriteTextLines("text.txt", 5 * megabyte, "\n");
+    WriteTextLines("text.prn", 5 * megabyte, "\r\n");
+    WriteImageRows("shapes.prn", megabyte, false);
+    WriteImageRows("scattered.prn", megabyte, true);
+    WriteTextLines("big.prn", static_cast<std::size_t>(bigSize * megabyte), "\r\n");
+
+    std::printf("%-36s %9s %10s %13s %11s %13s\n", "", "input", "time", "speed", "peak memory", "output");
+    const Measure textRun = Median({PRNVIEW_PATH, "-q", "-o", "text.pdf", "text.prn"}, runs);
+    Row("prnview, text to PDF", 5, textRun, "text.pdf");
+    const Measure shapesRun = Median({PRNVIEW_PATH, "-q", "-o", "shapes.pdf", "shapes.prn"}, runs);
+    Row("prnview, bit image (shapes)", 1, shapesRun, "shapes.pdf");
+    const Measure scatteredRun = Median({PRNVIEW_PATH, "-q", "-o", "scattered.pdf", "scattered.prn"}, runs);
+    Row("prnview, bit image (scattered dots)", 1, scatteredRun, "scattered.pdf");
+    const Measure bigRun = Median({PRNVIEW_PATH, "-q", "-o", "big.pdf", "big.prn"}, 1);
+    Row("prnview, 50 MB of text", bigSize, bigRun, "big.pdf");
+
+    std::optional<Measure> peerRun;
+    if (Installed("enscript") && Installed("ps2pdf")) {
+        peerRun = Median({"/bin/sh", "-c", "enscript -q -B -f Courier12 -o - text.txt | ps2pdf - text-enscript.pdf"},
+                         runs);
+        Row("enscript -B -f Courier12 | ps2pdf", 5, *peerRun, "text-enscript.pdf");
+    } else {
+        std::printf("enscript or ps2pdf is not installed: no comparison (apt-get install enscript ghostscript)\n");
+    }
+
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    std::printf("\n(each peak includes the %.1f MB of this benchmark, which started the command)\n",
+                self.ru_maxrss / 1024.0);
+    std::printf("peak memory on 50 MB: %.1f MB (target: under 64 MB)\n", bigRun.peakKilobytes / 1024.0);
+    if (peerRun) std::printf("text to PDF: prnview %.1fx as fast as enscript | ps2pdf\n", peerRun->seconds / textRun.seconds);
+    return textRun.ok && shapesRun.ok && scatteredRun.ok && bigRun.ok ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// One sheet drawn with cairo: its text runs, rules and dots.
+#include <cairo.h>
+
+#include "fonts.h"
+#include "page.h"
+
+#include <string>
+#include <vector>
+
+// Kept from run to run, so that drawing text allocates nothing once they have
+// grown to the longest run.
+struct TextBuffers {
+    std::string utf8;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+};
+
+// Draws the page on cr, whose user space is in points from the sheet's
+// top-left corner. pixelsPerPoint > 0 (a picture) snaps the rules and dots
+// to whole pixels, so that they come out crisp.
+void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, double pixelsPerPoint);

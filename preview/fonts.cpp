@@ -1,0 +1,128 @@
+#include "fonts.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+
+namespace {
+
+// The faces a style asks fontconfig for, in the order of FontSet::faces.
+struct FaceStyle {
+    int weight;
+    int slant;
+};
+constexpr FaceStyle faceStyles[4] = {
+    {FC_WEIGHT_REGULAR, FC_SLANT_ROMAN},
+    {FC_WEIGHT_BOLD, FC_SLANT_ROMAN},
+    {FC_WEIGHT_REGULAR, FC_SLANT_ITALIC},
+    {FC_WEIGHT_BOLD, FC_SLANT_ITALIC},
+};
+
+// Points are 1/72 in: 10 horizontal and 15 vertical units each.
+constexpr double unitsPerPointX = 10.0, unitsPerPointY = 15.0;
+
+// Fontconfig's best face for the style; it falls back to another family (and
+// marks a bold or oblique it lacks to be made up) rather than fail.
+FcPattern* MatchFace(const std::string& family, const FaceStyle& style)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, style.weight);
+    FcPatternAddInteger(pattern, FC_SLANT, style.slant);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+// Fontconfig asks for an oblique it makes up from the upright face with a
+// shear in the pattern's matrix, which cairo leaves to the caller.
+bool MadeUpSlant(FcPattern* match)
+{
+    FcMatrix* matrix = nullptr;
+    return FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
+}
+
+// The width of a digit at an em of 1: all characters of a character-cell
+// font, the average one of a proportional font.
+double AdvanceEm(cairo_font_face_t* face, const cairo_font_options_t* options)
+{
+    constexpr double em = 1000.0;
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, em, em);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(font, "0", &extents);
+    cairo_scaled_font_destroy(font);
+    return extents.x_advance > 0 ? extents.x_advance / em : 0.6;
+}
+
+}  // namespace
+
+bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& deviceMatrix, std::string& error)
+{
+    fonts.deviceMatrix = deviceMatrix;
+    fonts.options = cairo_font_options_create();
+    // Unhinted outlines and metrics: the glyphs go where the printer put them.
+    cairo_font_options_set_hint_style(fonts.options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fonts.options, CAIRO_HINT_METRICS_OFF);
+    for (int i = 0; i < 4; ++i) {
+        FcPattern* match = MatchFace(family, faceStyles[i]);
+        if (!match) {
+            error = "no font found for " + family;
+            return false;
+        }
+        if (i == 0) {
+            FcChar8* found = nullptr;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch)
+                fonts.familyFound = reinterpret_cast<const char*>(found);
+        }
+        const bool madeUpSlant = MadeUpSlant(match);
+        fonts.faces[i] = cairo_ft_font_face_create_for_pattern(match);
+        // Slanted in the glyphs' outlines, not by the text's matrix, which
+        // text extraction would take for text set at an angle.
+        if (madeUpSlant) cairo_ft_font_face_set_synthesize(fonts.faces[i], CAIRO_FT_SYNTHESIZE_OBLIQUE);
+        FcPatternDestroy(match);
+        if (cairo_font_face_status(fonts.faces[i]) != CAIRO_STATUS_SUCCESS) {
+            error = "the font for " + family + " cannot be used";
+            return false;
+        }
+        fonts.advanceEm[i] = AdvanceEm(fonts.faces[i], fonts.options);
+    }
+    return true;
+}
+
+void FreeFonts(FontSet& fonts)
+{
+    for (auto& entry : fonts.scaled) cairo_scaled_font_destroy(entry.second);
+    fonts.scaled.clear();
+    for (cairo_font_face_t*& face : fonts.faces) {
+        if (face) cairo_font_face_destroy(face);
+        face = nullptr;
+    }
+    if (fonts.options) cairo_font_options_destroy(fonts.options);
+    fonts.options = nullptr;
+}
+
+cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool bold, bool italic, std::int32_t size, std::int32_t advance)
+{
+    const int face = (bold ? 1 : 0) + (italic ? 2 : 0);
+    const auto key = std::make_tuple(face, size, advance);
+    if (const auto found = fonts.scaled.find(key); found != fonts.scaled.end()) return found->second;
+    // A stream that keeps changing sizes cannot make the cache grow for ever.
+    constexpr std::size_t mostKept = 64;
+    if (fonts.scaled.size() >= mostKept) {
+        for (auto& entry : fonts.scaled) cairo_scaled_font_destroy(entry.second);
+        fonts.scaled.clear();
+    }
+    // Stretched or squeezed across so that the glyph's advance is the pitch.
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, advance / unitsPerPointX / fonts.advanceEm[face], size / unitsPerPointY);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(fonts.faces[face], &matrix, &fonts.deviceMatrix, fonts.options);
+    fonts.scaled.emplace(key, font);
+    return font;
+}
+

@@ -1,0 +1,201 @@
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "commandline.h"
+#include "options.h"
+#include "printer.h"
+#include "render.h"
+#include "signals.h"
+#include "target.h"
+
+namespace {
+
+constexpr std::string_view helpText =
+    "Turns the stream a program sent to an Epson ESC/P dot-matrix printer (9-pin\n"
+    "or 24-pin) into a document to read, search and print: a PDF with the text as\n"
+    "real text, or one PNG or SVG picture a sheet. FILE or - (the default) is the\n"
+    "stream; standard input is read when there is none.\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT             the output (default: FILE with the format's extension;\n"
+    "                     - for standard output); PNG and SVG give OUT-1.png, ...\n"
+    "  -f, --format pdf|png|svg\n"
+    "                     the format (default: from OUT's extension, else pdf)\n"
+    "  --paper letter|a4|legal|WxH\n"
+    "                     the sheet, such as 8.5x11in or 210x297mm (default letter)\n"
+    "  --offset X,Y       the print head's home on the sheet (default 0.25in,0.25in)\n"
+    "  --printer 9|24|auto\n"
+    "                     the printer family (default auto: from the first 64 KB)\n"
+    "  --dpi N            the pictures' resolution (default 144)\n"
+    "  --font FAMILY      the font family (default monospace)\n"
+    "  -q                 no warnings about the stream\n"
+    "\n"
+    "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n";
+
+// The first bytes read decide the family when it is not given.
+constexpr std::size_t detectionLength = 64 * 1024;
+constexpr std::size_t readLength = 64 * 1024;
+
+int WrongCommandLine(const std::string& reason)
+{
+    std::fprintf(stderr, "prnview: %s\nUsage: prnview %.*s\nTry 'prnview --help' for more.\n", reason.c_str(),
+                 static_cast<int>(commandSynopsis.size()), commandSynopsis.data());
+    return 2;
+}
+
+int Failed(const std::string& name, const std::string& reason)
+{
+    std::fprintf(stderr, "prnview: %s: %s\n", name.c_str(), reason.c_str());
+    return 1;
+}
+
+// A name fontconfig resolves to some family rather than one of that name.
+bool IsGenericFamily(const std::string& family)
+{
+    for (const char* generic : {"monospace", "mono", "sans-serif", "sans", "serif"})
+        if (strcasecmp(family.c_str(), generic) == 0) return true;
+    return false;
+}
+
+bool IsSameFile(int fd, const std::string& name)
+{
+    struct stat input {}, output {};
+    return fstat(fd, &input) == 0 && stat(name.c_str(), &output) == 0 && input.st_dev == output.st_dev &&
+           input.st_ino == output.st_ino;
+}
+
+// A signal that ends the program removes what it had begun to write.
+void EndOnSignal(OutputTarget& target)
+{
+    int sig = TakeTerminateSignal();
+    if (sig == 0 && TakeInterrupt()) sig = SIGINT;
+    if (sig == 0) return;
+    DiscardTarget(target);
+    EndWithSignal(sig);
+}
+
+// Reads up to count bytes, fewer only at the end; -1 on an error (errno).
+long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, OutputTarget& target)
+{
+    std::size_t have = 0;
+    while (have < count) {
+        EndOnSignal(target);
+        const ssize_t got = read(fd, bytes + have, count - have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(have);
+}
+
+struct Run {
+    CommandLine line;
+    OutputFormat format = OutputFormat::Pdf;
+    std::string inputName;  // for messages
+    OutputTarget target;
+};
+
+int ReportOutputFailure(Run& run, const Renderer& renderer)
+{
+    DiscardTarget(run.target);
+    const OutputFiles& files = run.target.files;
+    if (!files.failedName.empty()) return Failed(files.failedName, files.reason);
+    return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
+                  renderer.error.empty() ? "cannot be written" : renderer.error);
+}
+
+int Render(Run& run, int fd)
+{
+    std::vector<std::uint8_t> buffer(std::max(detectionLength, readLength));
+    long got = ReadInput(fd, buffer.data(), detectionLength, run.target);
+    if (got < 0) return Failed(run.inputName, std::strerror(errno));
+
+    PaperSetup paper;
+    paper.sheetWidth = run.line.sheetWidth;
+    paper.sheetHeight = run.line.sheetHeight;
+    paper.offsetX = run.line.offsetX;
+    paper.offsetY = run.line.offsetY;
+    switch (run.line.printer) {
+    case FamilyChoice::Auto: paper.family = DetectFamily(buffer.data(), static_cast<std::size_t>(got)); break;
+    case FamilyChoice::NinePin: paper.family = PrinterFamily::NinePin; break;
+    case FamilyChoice::TwentyFourPin: paper.family = PrinterFamily::TwentyFourPin; break;
+    }
+
+    RenderSetup setup;
+    setup.format = run.format;
+    setup.fontFamily = run.line.font;
+    setup.dpi = run.line.dpi;
+    setup.title = run.line.input.empty() ? std::string() : run.line.input;
+    Renderer renderer;
+    if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
+    if (!run.line.quiet && !IsGenericFamily(run.line.font) && strcasecmp(renderer.familyFound.c_str(), run.line.font.c_str()) != 0)
+        std::fprintf(stderr, "prnview: font %s not found, using %s\n", run.line.font.c_str(), renderer.familyFound.c_str());
+
+    bool rendered = true;
+    PrinterSinks sinks;
+    sinks.page = [&](const Page& page) { rendered = rendered && RenderPage(renderer, page); };
+    sinks.warning = [&](const PrinterWarning& warning) {
+        if (run.line.quiet) return;
+        if (warning.offset >= 0)
+            std::fprintf(stderr, "prnview: offset %lld: %s\n", static_cast<long long>(warning.offset), warning.text.c_str());
+        else
+            std::fprintf(stderr, "prnview: %s\n", warning.text.c_str());
+    };
+    Printer printer;
+    StartPrinter(printer, paper, sinks);
+    while (got > 0 && rendered) {
+        FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));
+        got = ReadInput(fd, buffer.data(), readLength, run.target);
+        if (got < 0) {
+            const int error = errno;
+            DiscardTarget(run.target);
+            return Failed(run.inputName, std::strerror(error));
+        }
+    }
+    if (rendered) EndPrinter(printer);
+    if (!rendered || !EndRenderer(renderer)) return ReportOutputFailure(run, renderer);
+    if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    HandleStandardOptions(argc, argv, "prnview", helpText, commandSynopsis);
+    Run run;
+    std::string error;
+    if (!ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), run.line, error))
+        return WrongCommandLine(error);
+    run.format = ChosenFormat(run.line);
+    run.target.output = run.line.output;
+    if (run.target.output.empty()) {
+        if (!run.line.input.empty()) run.target.output = DefaultOutputName(run.line.input, run.format);
+        else if (isatty(STDOUT_FILENO)) return WrongCommandLine("standard output is a terminal: name the output with -o");
+        else run.target.output = "-";
+    }
+    if (run.target.output == "-" && run.format != OutputFormat::Pdf)
+        return WrongCommandLine("PNG and SVG are one file a sheet: name the output with -o");
+
+    int fd = STDIN_FILENO;
+    run.inputName = "standard input";
+    if (!run.line.input.empty()) {
+        run.inputName = run.line.input;
+        fd = open(run.line.input.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return Failed(run.inputName, std::strerror(errno));
+    }
+    if (run.target.output != "-" && IsSameFile(fd, run.target.output))
+        return Failed(run.target.output, "is the input too: name another output with -o");
+    InstallSignalHandlers(false);
+    return Render(run, fd);
+}

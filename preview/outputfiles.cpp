@@ -1,0 +1,124 @@
+#include "outputfiles.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Fail(OutputFiles& outputs, const std::string& name, int error)
+{
+    if (outputs.failedName.empty()) {
+        outputs.failedName = name;
+        outputs.reason = std::strerror(error);
+    }
+    return false;
+}
+
+// "dir/.name.XXXXXX" for "dir/name": hidden, and in the same directory so
+// that the rename stays on one file system.
+std::string TempTemplate(const std::string& finalName)
+{
+    const std::size_t slash = finalName.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    return finalName.substr(0, base) + "." + finalName.substr(base) + ".XXXXXX";
+}
+
+mode_t CreationMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+enum class Existing { None, Regular, Directory, Special };
+
+Existing ExistingFile(const std::string& name)
+{
+    struct stat status {};
+    if (!name.empty() && name.back() == '/') return Existing::Directory;
+    if (stat(name.c_str(), &status) != 0) return Existing::None;
+    if (S_ISREG(status.st_mode)) return Existing::Regular;
+    return S_ISDIR(status.st_mode) ? Existing::Directory : Existing::Special;
+}
+
+std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
+{
+    std::FILE* file = std::fopen(finalName.c_str(), "wb");
+    if (!file) Fail(outputs, finalName, errno);
+    else outputs.files.push_back({finalName, {}});
+    return file;
+}
+
+}  // namespace
+
+std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
+{
+    const Existing existing = ExistingFile(finalName);
+    if (existing == Existing::Special) return OpenInPlace(outputs, finalName);
+    if (existing == Existing::Directory) {
+        Fail(outputs, finalName, EISDIR);
+        return nullptr;
+    }
+    std::string temp = TempTemplate(finalName);
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        Fail(outputs, finalName, errno);
+        return nullptr;
+    }
+    outputs.files.push_back({finalName, temp});
+    // mkstemp makes the file private; the document gets the usual mode.
+    std::FILE* file = fchmod(fd, CreationMode()) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (!file) {
+        Fail(outputs, finalName, errno);
+        close(fd);
+        return nullptr;
+    }
+    return file;
+}
+
+bool WriteOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName,
+                     const unsigned char* bytes, std::size_t count)
+{
+    if (std::fwrite(bytes, 1, count, file) == count) return true;
+    return Fail(outputs, finalName, errno ? errno : EIO);
+}
+
+bool CloseOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName)
+{
+    int error = 0;
+    if (std::fflush(file) != 0 || std::ferror(file)) error = errno ? errno : EIO;
+    else if (fsync(fileno(file)) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (std::fclose(file) != 0 && error == 0) error = errno;
+    return error == 0 || Fail(outputs, finalName, error);
+}
+
+bool CommitOutputFiles(OutputFiles& outputs)
+{
+    for (std::size_t i = 0; i < outputs.files.size(); ++i) {
+        const OutputFile& file = outputs.files[i];
+        if (!file.tempName.empty() && std::rename(file.tempName.c_str(), file.finalName.c_str()) != 0) {
+            Fail(outputs, outputs.files[i].finalName, errno);
+            outputs.files.erase(outputs.files.begin(), outputs.files.begin() + static_cast<std::ptrdiff_t>(i));
+            DiscardOutputFiles(outputs);
+            return false;
+        }
+    }
+    outputs.files.clear();
+    return true;
+}
+
+void DiscardOutputFiles(OutputFiles& outputs)
+{
+    for (const OutputFile& file : outputs.files)
+        if (!file.tempName.empty()) unlink(file.tempName.c_str());
+    outputs.files.clear();
+}
+
+bool FinishStandardOutput(OutputFiles& outputs)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    return Fail(outputs, standardOutputName, errno ? errno : EIO);
+}

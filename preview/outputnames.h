@@ -1,0 +1,21 @@
+#pragma once
+// The document's formats and the names of the files they are written to.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class OutputFormat : std::uint8_t { Pdf, Png, Svg };
+
+// ".pdf", ".png" or ".svg".
+std::string_view FormatExtension(OutputFormat format);
+// The format a name's extension names, in any case; none for another one.
+std::optional<OutputFormat> FormatOfName(std::string_view name);
+// The format a word of the command line names ("pdf", "PNG", ...).
+std::optional<OutputFormat> FormatOfWord(std::string_view word);
+
+// The input's name with its extension replaced by the format's, in the
+// input's directory: "dir/LPT1.PRN" gives "dir/LPT1.pdf".
+std::string DefaultOutputName(std::string_view input, OutputFormat format);
+// PNG and SVG are one file a page: "page.png" gives "page-3.png" for page 3.
+std::string PageFileName(std::string_view output, int page);

@@ -1,0 +1,38 @@
+#include "target.h"
+
+RenderTarget TargetFor(OutputTarget& target)
+{
+    RenderTarget streams;
+    streams.begin = [&target](int page) {
+        if (target.output == "-") {
+            target.file = stdout;
+            target.fileName = standardOutputName;
+            return true;
+        }
+        target.fileName = page == 0 ? target.output : PageFileName(target.output, page);
+        target.file = CreateOutputFile(target.files, target.fileName);
+        return target.file != nullptr;
+    };
+    streams.write = [&target](const unsigned char* bytes, std::size_t count) {
+        return WriteOutputFile(target.files, target.file, target.fileName, bytes, count);
+    };
+    streams.end = [&target](int) {
+        std::FILE* file = target.file;
+        target.file = nullptr;
+        if (file == stdout) return FinishStandardOutput(target.files);
+        return CloseOutputFile(target.files, file, target.fileName);
+    };
+    return streams;
+}
+
+bool CommitTarget(OutputTarget& target)
+{
+    return target.output == "-" || CommitOutputFiles(target.files);
+}
+
+void DiscardTarget(OutputTarget& target)
+{
+    if (target.file && target.file != stdout) std::fclose(target.file);
+    target.file = nullptr;
+    DiscardOutputFiles(target.files);
+}

@@ -1,0 +1,378 @@
+// The real prnview on files and pipes, read back as a user's tools read its
+// documents, and glimprint printing into it through LPT1.
+#include <gtest/gtest.h>
+
+#include "piped_run.h"
+#include "readback.h"
+#include "work_dir.h"
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+// A stream of a megabyte in a sanitizer build on a loaded machine.
+constexpr milliseconds longRun{120000};
+
+std::map<std::string, std::string> Snapshot(const fs::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = entry.is_regular_file() ? ReadFile(entry.path()) : "(dir)";
+    return files;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class Prnview : public testing::Test {
+protected:
+    PipedRun Run(std::vector<std::string> args, std::string_view input = "", milliseconds timeout = waitLimit)
+    {
+        RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+        options.args = std::move(args);
+        return RunPiped(options, input, timeout);
+    }
+    // Writes the stream into the directory and renders it to out.pdf.
+    PdfDocument Rendered(std::string_view stream)
+    {
+        WriteFile(dir.path / "in.prn", stream);
+        PipedRun run = Run({"-q", "-o", "out.pdf", "in.prn"});
+        EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+        return ReadPdf(dir.path / "out.pdf");
+    }
+
+    WorkDir dir;
+};
+
+// Points from the sheet's corner: the head's home is 0.25 in (18 pt) in.
+TEST_F(Prnview, CharactersStandAtThePitchAndPositionOfTheirCommands)
+{
+    struct Case {
+        std::string stream;
+        std::u32string word;
+        double left, pitch, topBelowFirstLine;
+    };
+    const Case cases[] = {
+        {"Pica", U"Pica", 18, 7.2, 0},
+        {"\x1bM" "Elite", U"Elite", 18, 6.0, 0},
+        {"\x1bg" "Fifteen", U"Fifteen", 18, 4.8, 0},
+        {"\x0f" "Condensed", U"Condensed", 18, 4.2, 0},
+        {"\x1bM\x0f" "Twenty", U"Twenty", 18, 3.6, 0},
+        {"\x0e" "Wide", U"Wide", 18, 14.4, 0},
+        {"\x1bW\x01" "Wider", U"Wider", 18, 14.4, 0},
+        {"\x1b \x01" "Gap", U"Gap", 18, 7.8, 0},
+        {"\x1b$\x3c\x00" "Inch"s, U"Inch", 90, 7.2, 0},
+        {"\x1bl\x05" "\r\n" "Margin", U"Margin", 54, 7.2, 12},
+        {"\x09" "Tab", U"Tab", 75.6, 7.2, 0},
+        {"A\r\nSecond", U"Second", 18, 7.2, 12},
+        {"\x1b" "0A\nEighth", U"Eighth", 18, 7.2, 9},
+        {"\x1b" "3\x24" "A\n\nTwice", U"Twice", 18, 7.2, 24},
+        {"\x1bJ\x6c" "Down", U"Down", 18, 7.2, 36},
+    };
+    const PdfDocument first = Rendered("Pica");
+    ASSERT_EQ(first.pages.size(), 1u);
+    ASSERT_FALSE(first.pages[0].words.empty());
+    const double firstTop = first.pages[0].words[0].chars[0].top;
+    for (const Case& c : cases) {
+        const PdfDocument pdf = Rendered(c.stream);
+        ASSERT_EQ(pdf.pages.size(), 1u) << c.stream;
+        const Word* word = FindWord(pdf.pages[0], c.word);
+        ASSERT_NE(word, nullptr) << c.stream << " reads " << testing::PrintToString(PageText(pdf.pages[0]));
+        for (std::size_t i = 0; i < word->chars.size(); ++i)
+            EXPECT_NEAR(word->chars[i].left, c.left + static_cast<double>(i) * c.pitch, 0.5) << c.stream << " " << i;
+        EXPECT_NEAR(word->chars[0].top - firstTop, c.topBelowFirstLine, 0.5) << c.stream;
+        EXPECT_NEAR(pdf.pages[0].width, 612, 0.1);
+        EXPECT_NEAR(pdf.pages[0].height, 792, 0.1);
+    }
+}
+
+// 66 lines of 1/6 in fill an 11 in sheet: line 9999 is line 33 of sheet 152.
+TEST_F(Prnview, TenThousandLinesDoNotDrift)
+{
+    std::string stream;
+    for (int n = 0; n < 10000; ++n) stream += "L" + std::to_string(n) + "\r\n";
+    const PdfDocument pdf = Rendered(stream);
+    ASSERT_EQ(pdf.pages.size(), 152u);
+    const Word* early = FindWord(pdf.pages[0], U"L33");
+    const Word* late = FindWord(pdf.pages[151], U"L9999");
+    ASSERT_TRUE(early && late);
+    EXPECT_NEAR(late->chars[0].top, early->chars[0].top, 0.01);
+    EXPECT_NEAR(late->chars[0].left, early->chars[0].left, 0.01);
+}
+
+TEST_F(Prnview, WritesTheDocumentBesideItsInputOrWhereItIsTold)
+{
+    fs::create_directory(dir.path / "captures");
+    WriteFile(dir.path / "captures/LPT1.PRN", "Hello\r\n");
+    PipedRun beside = Run({"captures/LPT1.PRN"});
+    ASSERT_TRUE(ExitedWith(beside.status, 0)) << DescribeExit(beside.status) << beside.err;
+    EXPECT_EQ(beside.err, "");
+    const PdfDocument pdf = ReadPdf(dir.path / "captures/LPT1.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    EXPECT_EQ(PageText(pdf.pages[0]), U"Hello");
+    EXPECT_EQ(Snapshot(dir.path / "captures").size(), 2u) << "no temporary file is left";
+
+    // From standard input to standard output, as a pipe's last command.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-o", "-"}, {"-"}}) {
+        PipedRun piped = Run(args, "Piped\r\n");
+        ASSERT_TRUE(ExitedWith(piped.status, 0)) << DescribeExit(piped.status) << piped.err;
+        const PdfDocument out = ReadPdfBytes(piped.out);
+        ASSERT_EQ(out.pages.size(), 1u);
+        EXPECT_EQ(PageText(out.pages[0]), U"Piped");
+    }
+
+    // A device is written in place, never renamed over.
+    PipedRun toDevice = Run({"-o", "/dev/null", "captures/LPT1.PRN"});
+    EXPECT_TRUE(ExitedWith(toDevice.status, 0)) << DescribeExit(toDevice.status) << toDevice.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(Prnview, WithoutAnOutputItWritesNoDocumentToATerminal)
+{
+    PtyPair pty;
+    std::string error;
+    ASSERT_TRUE(OpenPty(pty, 25, 80, error)) << error;
+    const std::string errPath = (dir.path / "stderr.txt").string();
+    auto connect = [&] {
+        const int none = open("/dev/null", O_RDONLY);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        return none >= 0 && err >= 0 && dup2(none, 0) == 0 && dup2(pty.slave, 1) == 1 && dup2(err, 2) == 2;
+    };
+    RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+    const pid_t pid = SpawnChild(options, connect, error);
+    ASSERT_GT(pid, 0) << error;
+    const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+    close(pty.master);
+    close(pty.slave);
+    EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
+    EXPECT_EQ(ReadFile(errPath).rfind("prnview: standard output is a terminal: name the output with -o\n", 0), 0u)
+        << ReadFile(errPath);
+}
+
+TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
+{
+    // Two columns of 8 dots at 60 dpi, then underlined text, then a sheet
+    // with one character. At 144 dpi: dots 4.8 x 16 px at (36, 36).
+    WriteFile(dir.path / "in.prn", "\x1bK\x02\x00\xff\xff\r\n\x1b-\x01" "Under\x1b-\x00\x0c" "B"s);
+    PipedRun run = Run({"-o", "sheet.png", "in.prn"});
+    ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+    EXPECT_FALSE(fs::exists(dir.path / "sheet.png"));
+    EXPECT_FALSE(fs::exists(dir.path / "sheet-3.png"));
+    const Picture first = ReadPng(dir.path / "sheet-1.png");
+    const Picture second = ReadPng(dir.path / "sheet-2.png");
+    ASSERT_EQ(first.width, 1224);
+    ASSERT_EQ(first.height, 1584);
+    ASSERT_EQ(second.width, 1224);
+    const Rgb white{255, 255, 255}, black{0, 0, 0};
+    for (int y = 34; y < 55; ++y) {
+        for (int x = 34; x < 44; ++x) {
+            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // the edges' rounding
+            const bool dot = x > 36 && x < 40 && y > 36 && y < 52;
+            EXPECT_EQ(first.At(x, y), dot ? black : white) << x << "," << y;
+        }
+    }
+    // The underline: a row of black under the five cells of "Under", 72 px.
+    int longestRun = 0;
+    for (int y = 60; y < 90; ++y) {
+        int run = 0;
+        for (int x = 36; x < 36 + 72; ++x) run = first.At(x, y) == black ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+    }
+    EXPECT_GE(longestRun, 70);
+
+    PipedRun svg = Run({"-f", "svg", "-o", "sheet.svg", "in.prn"});
+    ASSERT_TRUE(ExitedWith(svg.status, 0)) << DescribeExit(svg.status) << svg.err;
+    EXPECT_TRUE(ReadSvg(dir.path / "sheet-1.svg").wellFormed);
+    EXPECT_TRUE(ReadSvg(dir.path / "sheet-2.svg").wellFormed);
+    EXPECT_FALSE(fs::exists(dir.path / "sheet-3.svg"));
+}
+
+TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
+{
+    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x01" "E\x1bK\x10\x00\x01"s;
+    WriteFile(dir.path / "in.prn", stream);
+    PipedRun run = Run({"in.prn"});
+    ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+    EXPECT_EQ(run.err,
+              "prnview: offset 2: ESC 0x9B not known, skipped\n"
+              "prnview: offset 8: ESC SOH not known, skipped\n"
+              "prnview: offset 11: ESC K cut off by the end of the input, drawn as far as it came\n");
+    const PdfDocument pdf = ReadPdf(dir.path / "in.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    EXPECT_EQ(PageText(pdf.pages[0]), U"ABCDE");
+
+    PipedRun quiet = Run({"-q", "in.prn"});
+    EXPECT_TRUE(ExitedWith(quiet.status, 0)) << DescribeExit(quiet.status);
+    EXPECT_EQ(quiet.err, "");
+
+    PipedRun nothing = Run({"-o", "empty.pdf"}, "\x1b@\r\n\x00\x07"s);
+    ASSERT_TRUE(ExitedWith(nothing.status, 0)) << DescribeExit(nothing.status) << nothing.err;
+    EXPECT_EQ(nothing.err, "prnview: nothing printed\n");
+    EXPECT_EQ(ReadPdf(dir.path / "empty.pdf").pages.size(), 1u);
+}
+
+TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
+{
+    WriteFile(dir.path / "in.prn", "Text\r\n");
+    WriteFile(dir.path / "out.pdf", "the old document");
+    fs::create_directory(dir.path / "sub");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string err;  // its start
+    };
+    const Case cases[] = {
+        {{"missing.prn"}, 1, "prnview: missing.prn: No such file or directory\n"},
+        {{"-o", "out.pdf", "sub"}, 1, "prnview: sub: Is a directory\n"},
+        {{"-o", "nodir/out.pdf", "in.prn"}, 1, "prnview: nodir/out.pdf: No such file or directory\n"},
+        {{"-o", "sub", "in.prn"}, 1, "prnview: sub: Is a directory\n"},
+        {{"-o", "sub/", "in.prn"}, 1, "prnview: sub/: Is a directory\n"},
+        {{"-o", "/dev/full", "in.prn"}, 1, "prnview: /dev/full: No space left on device\n"},
+        {{"-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
+        {{"-x", "in.prn"}, 2, "prnview: unknown option -x\nUsage: prnview [OPTIONS] [FILE|-]\n"},
+        {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file a sheet"},
+    };
+    const auto before = Snapshot(dir.path);
+    for (const Case& c : cases) {
+        PipedRun run = Run(c.args);
+        const std::string shown = testing::PrintToString(c.args);
+        EXPECT_TRUE(ExitedWith(run.status, c.code)) << shown << ": " << DescribeExit(run.status);
+        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << shown;
+        EXPECT_EQ(Snapshot(dir.path), before) << shown;
+    }
+}
+
+TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
+{
+    std::mt19937 random(11);
+    std::string noise(1 << 20, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random() & 0xFF);
+    const std::pair<std::string, std::string> streams[] = {
+        {"random", noise},
+        {"truncated image", "Hi\x1bK\xff\x7f\x01\x02"s},
+        {"truncated command", "Hi\x1b" "3"},
+        {"NUL flood", "Hi" + std::string(1 << 20, '\0')},
+    };
+    for (const auto& [name, stream] : streams) {
+        PipedRun run = Run({"-o", "out.pdf"}, stream, longRun);
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << name << ": " << DescribeExit(run.status) << run.err;
+        const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
+        ASSERT_TRUE(pdf.opened) << name;
+        ASSERT_GE(pdf.pages.size(), 1u) << name;
+        if (name != "NUL flood") {
+            EXPECT_NE(run.err.find("prnview: offset "), std::string::npos) << name;
+        }
+        if (name != "random") {
+            EXPECT_EQ(PageText(pdf.pages[0]), U"Hi") << name;
+        }
+        const std::vector<std::string> lines = Lines(run.err);
+        EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << name << " repeats";
+    }
+}
+
+// The key file's code lines: (number, the line as it stands in the file).
+std::vector<std::pair<int, std::string>> CodeLines(const std::string& keyFile)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    std::istringstream in(keyFile);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 40 && std::isdigit(static_cast<unsigned char>(line[39])))
+            lines.emplace_back(static_cast<int>(lines.size()) + 1, line);
+    }
+    return lines;
+}
+
+class GlimprintIntoPrnview : public testing::Test {
+protected:
+    void SetUp() override { CopyExample(dir, "GLIM.KEY"); }
+
+    // glimprint with LPT1 set, prnview found along PATH as a user's would be.
+    void Print(const std::string& lpt1)
+    {
+        RunOptions options = ProgramIn(GLIMPRINT_PATH, dir.path.string());
+        const char* path = std::getenv("PATH");
+        options.env = {"LPT1=" + lpt1,
+                       "PATH=" + fs::path(PRNVIEW_PATH).parent_path().string() + ":" + (path ? path : "/usr/bin:/bin")};
+        PipedRun run = RunPiped(options, "");
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.out << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+
+    WorkDir dir;
+};
+
+TEST_F(GlimprintIntoPrnview, TheListingReadsBackWithItsCodeLinesAligned)
+{
+    Print("|prnview -o listing.pdf");
+    RunOptions layout = ProgramIn(PDFTOTEXT_PATH, dir.path.string());
+    layout.args = {"-layout", "listing.pdf", "-"};
+    const PipedRun text = RunPiped(layout, "");
+    ASSERT_TRUE(ExitedWith(text.status, 0)) << DescribeExit(text.status) << text.err;
+    const std::vector<std::string> lines = Lines(text.out);
+    const std::set<std::string> shown(lines.begin(), lines.end());
+    const auto codeLines = CodeLines(ReadFile(dir.path / "GLIM.KEY"));
+    ASSERT_GT(codeLines.size(), 20u);
+    for (const auto& [number, line] : codeLines) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "   %3d ", number);
+        EXPECT_TRUE(shown.count(prefix + line)) << prefix + line << " missing in\n" << text.out;
+    }
+    EXPECT_NE(text.out.find("print codes for Orvilline"), std::string::npos) << text.out;
+
+    // Every code line's name and first code stand in the same two columns.
+    const PdfDocument pdf = ReadPdf(dir.path / "listing.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    std::vector<const Word*> names, codes;
+    for (const Word& word : pdf.pages[0].words) {
+        if (word.text == U"27") codes.push_back(&word);
+        for (const auto& [number, line] : codeLines)
+            if (word.text == U32(line.substr(0, line.find(' ')))) names.push_back(&word);
+    }
+    ASSERT_GT(codes.size(), 15u);
+    ASSERT_GE(names.size(), codeLines.size());
+    for (const Word* word : names) EXPECT_NEAR(word->chars[0].left, names[0]->chars[0].left, 0.5);
+    for (const Word* word : codes) EXPECT_NEAR(word->chars[0].left, codes[0]->chars[0].left, 0.5);
+    EXPECT_NEAR(codes[0]->chars[0].left - names[0]->chars[0].left, 39 * 7.2, 0.5);
+}
+
+TEST_F(GlimprintIntoPrnview, TheHeaderIsWideAndTheTextLinesItalic)
+{
+    Print("|prnview --font 'DejaVu Sans Mono' -o listing.pdf");
+    const PdfDocument pdf = ReadPdf(dir.path / "listing.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    const Word* title = FindWord(pdf.pages[0], U"GLIMPRINT");
+    const Word* italic = FindWord(pdf.pages[0], U"Orvilline");
+    const Word* plain = FindWord(pdf.pages[0], U"Italic");
+    ASSERT_TRUE(title && italic && plain) << testing::PrintToString(PageText(pdf.pages[0]));
+    EXPECT_NEAR(title->chars[1].left - title->chars[0].left, 14.4, 0.5);
+    EXPECT_NEAR(plain->chars[1].left - plain->chars[0].left, 7.2, 0.5);
+    EXPECT_NE(italic->font.find("Oblique"), std::string::npos) << italic->font;
+    EXPECT_EQ(plain->font.find("Oblique"), std::string::npos) << plain->font;
+
+    // The printer's capture file as pictures, as a user would look at it.
+    Print("");
+    RunOptions pictures = ProgramIn(PRNVIEW_PATH, dir.path.string());
+    pictures.args = {"-f", "png", "LPT1.PRN"};
+    const PipedRun run = RunPiped(pictures, "");
+    ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+    EXPECT_EQ(ReadPng(dir.path / "LPT1-1.png").width, 1224);
+    EXPECT_FALSE(fs::exists(dir.path / "LPT1-2.png"));
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// Documents read back as a user's tools see them: the words of a PDF with
+// each character's box and font (poppler), a PNG's pixels (cairo), an SVG's
+// elements (libxml2).
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CharBox {
+    double left, top, right, bottom;  // points from the page's top-left corner
+};
+
+struct Word {
+    std::u32string text;
+    std::vector<CharBox> chars;
+    std::string font;  // the embedded font's name, subset prefix and all
+};
+
+struct PdfPage {
+    double width = 0, height = 0;  // points
+    std::vector<Word> words;
+};
+
+struct PdfFont {
+    std::string name;
+    bool embedded = false;
+    bool subset = false;
+};
+
+struct PdfDocument {
+    bool opened = false;
+    std::vector<PdfPage> pages;
+    std::vector<PdfFont> fonts;
+};
+
+PdfDocument ReadPdf(const std::filesystem::path& path);
+PdfDocument ReadPdfBytes(const std::string& bytes);
+// The words of a page in reading order joined by single spaces.
+std::u32string PageText(const PdfPage& page);
+// The page's first word that is text, or nullptr.
+const Word* FindWord(const PdfPage& page, std::u32string_view text);
+
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Picture {
+    int width = 0, height = 0;  // 0 when the file is no PNG
+    std::vector<std::uint32_t> pixels;
+    Rgb At(int x, int y) const;
+};
+
+Picture ReadPng(const std::filesystem::path& path);
+
+struct SvgDocument {
+    bool wellFormed = false;
+    std::string width, height;             // the root's attributes
+    std::map<std::string, int> elements;   // element name -> how many
+};
+
+SvgDocument ReadSvg(const std::filesystem::path& path);
+
+std::u32string U32(const std::string& utf8);
