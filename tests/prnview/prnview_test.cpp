@@ -211,7 +211,7 @@ TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
     EXPECT_EQ(run.err,
               "prnview: offset 2: ESC 0x9B not known, skipped\n"
               "prnview: offset 8: ESC SOH not known, skipped\n"
-              "prnview: offset 11: ESC K cut off by the end of the input, drawn as far as it came\n");
+              "prnview: offset 11: ESC K cut off by the end of the input, dropped\n");
     const PdfDocument pdf = ReadPdf(dir.path / "in.pdf");
     ASSERT_EQ(pdf.pages.size(), 1u);
     EXPECT_EQ(PageText(pdf.pages[0]), U"ABCDE");
