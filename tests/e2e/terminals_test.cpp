@@ -210,9 +210,13 @@ TEST_F(OrvinstTerminals, In80x24AQuestionOnTheLastRowIsShownWithItsCursor) {
     SendKeys(session, "6");
     ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.visible; })) << ScreenText(session);
     bool reachedBottom = false;
+    // Each wrong answer is offered again: typing the other digit each round
+    // changes every cell it lands on, so a key is seen only once it arrived.
+    const char* digit = "9";
     for (int round = 0; round < 80 && !reachedBottom; ++round) {
-        TypeAtTheCursor("9");
-        TypeAtTheCursor("9");
+        digit = round % 2 ? "8" : "9";
+        TypeAtTheCursor(digit);
+        TypeAtTheCursor(digit);
         if (HasFatalFailure()) return;
         CursorView before = CursorNow(session);
         SendKeys(session, keyBytes::enter);
@@ -224,6 +228,6 @@ TEST_F(OrvinstTerminals, In80x24AQuestionOnTheLastRowIsShownWithItsCursor) {
         reachedBottom = RowContains(session, 1, "Orvilline Installation") && CursorNow(session).row == 24;
     }
     EXPECT_TRUE(reachedBottom) << ScreenText(session);
-    TypeAtTheCursor("9");
+    TypeAtTheCursor(digit[0] == '9' ? "8" : "9");
 }
 }  // namespace
