@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "descriptors.h"
 #include "names.h"
 #include "output.h"
 #include "result.h"

@@ -1,14 +1,10 @@
 #include "files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <string>
 
-#include "names.h"
+#include "hostfiles.h"
 #include "result.h"
 
 namespace {
@@ -17,24 +13,10 @@ constexpr char textEnd = 26;  // ^Z
 
 void Fail(int fallback) { SetResult(ResultOf(fileErrors, errno, fallback)); }
 
-// Read-only in the DOS sense: no write permission bit at all. Such a file
-// is refused for writing even where the system would allow it (root).
-bool ReadOnly(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0;
-}
-
-void OpenRecord(RecordFile& f, std::string_view name, int size, int flags)
+void OpenRecord(RecordFile& f, std::string_view name, int size, FileAccess access)
 {
     if (f.fd >= 0) CloseFile(f);
-    std::string path = DiskName(name);
-    if (ReadOnly(path)) {
-        SetResult(ResultAccessDenied);
-        return;
-    }
-    f.fd = OpenDescriptor(path.c_str(), flags);
-    if (f.fd < 0) SetResult(OpeningResult(path, errno, ResultAccessDenied));
+    f.fd = OpenHostFile(name, access);
     f.recordSize = size > 0 ? size : 1;
 }
 
@@ -45,7 +27,7 @@ long TransferAll(Transfer transfer, long n)
 {
     long done = 0;
     while (done < n) {
-        ssize_t k = transfer(done, n - done);
+        long k = transfer(done, n - done);
         if (k > 0) {
             done += k;
         } else if (k == 0) {
@@ -62,13 +44,13 @@ long TransferAll(Transfer transfer, long n)
 long ReadAll(int fd, void* buffer, long n)
 {
     char* p = static_cast<char*>(buffer);
-    return TransferAll([&](long at, long count) { return read(fd, p + at, count); }, n);
+    return TransferAll([&](long at, long count) { return ReadHost(fd, p + at, count); }, n);
 }
 
 long WriteAll(int fd, const void* buffer, long n)
 {
     const char* p = static_cast<const char*>(buffer);
-    return TransferAll([&](long at, long count) { return write(fd, p + at, count); }, n);
+    return TransferAll([&](long at, long count) { return WriteHost(fd, p + at, count); }, n);
 }
 
 // A record moves whole or fails: a short transfer is shortResult, as is a
@@ -86,8 +68,8 @@ bool Refill(TextFile& f)
 {
     if (f.atEnd) return false;
     f.buffer.resize(textChunk);
-    ssize_t got;
-    while ((got = read(f.fd, f.buffer.data(), textChunk)) < 0 && errno == EINTR) AfterInterrupt();
+    long got;
+    while ((got = ReadHost(f.fd, f.buffer.data(), textChunk)) < 0 && errno == EINTR) AfterInterrupt();
     if (got < 0) {
         Fail(ResultShortRead);
         got = 0;
@@ -101,11 +83,11 @@ bool Refill(TextFile& f)
 bool HaveData(TextFile& f) { return f.next < f.buffer.size() || Refill(f); }
 }  // namespace
 
-void OpenRecordFile(RecordFile& f, std::string_view name, int size) { OpenRecord(f, name, size, O_RDWR); }
+void OpenRecordFile(RecordFile& f, std::string_view name, int size) { OpenRecord(f, name, size, FileAccess::ReadWrite); }
 
 void CreateRecordFile(RecordFile& f, std::string_view name, int size)
 {
-    OpenRecord(f, name, size, O_RDWR | O_CREAT | O_TRUNC);
+    OpenRecord(f, name, size, FileAccess::Create);
 }
 
 void ReadRecord(RecordFile& f, void* buffer)
@@ -142,13 +124,13 @@ int WriteBytes(RecordFile& f, const void* buffer, int n)
 void SeekRecord(RecordFile& f, long p)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    if (lseek(f.fd, static_cast<off_t>(p) * f.recordSize, SEEK_SET) < 0) Fail(ResultShortRead);
+    if (!SeekHost(f.fd, p * f.recordSize)) Fail(ResultShortRead);
 }
 
 void CloseFile(RecordFile& f)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    close(f.fd);
+    CloseHost(f.fd);
     f.fd = -1;
 }
 
@@ -156,15 +138,7 @@ void OpenTextFile(TextFile& f, std::string_view name)
 {
     if (f.fd >= 0) CloseTextFile(f);
     f = TextFile{};
-    std::string path = DiskName(name);
-    int fd = OpenDescriptor(path.c_str(), O_RDONLY);
-    if (fd < 0) return SetResult(OpeningResult(path, errno, ResultAccessDenied));
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        return SetResult(ResultAccessDenied);
-    }
-    f.fd = fd;
+    f.fd = OpenHostFile(name, FileAccess::Read);
 }
 
 std::string ReadTextLine(TextFile& f, int max)
@@ -196,6 +170,6 @@ bool AtTextEnd(TextFile& f)
 void CloseTextFile(TextFile& f)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    close(f.fd);
+    CloseHost(f.fd);
     f = TextFile{};
 }

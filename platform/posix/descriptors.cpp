@@ -1,31 +1,12 @@
-#include "result.h"
+#include "descriptors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 
-#include "files.h"
-#include "frontend.h"
-#include "system.h"
-
-namespace {
-int pendingResult = 0;
-}
-
-void SetResult(int code) { pendingResult = code; }
-
-int LastResult()
-{
-    int code = pendingResult;
-    pendingResult = 0;
-    return code;
-}
-
-void CheckResult(std::string_view location)
-{
-    if (int code = LastResult()) RuntimeError(code, location);
-}
+#include "result.h"
 
 int OpeningResult(std::string_view path, int err, int fallback)
 {
@@ -36,8 +17,6 @@ int OpeningResult(std::string_view path, int err, int fallback)
         return ResultPathNotFound;
     return ResultOf(fileErrors, err, fallback);
 }
-
-void AfterInterrupt() { CurrentFrontEnd().CheckInterrupts(); }
 
 int OpenDescriptor(const char* path, int flags)
 {
