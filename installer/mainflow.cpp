@@ -6,10 +6,10 @@
 #include "config.h"
 #include "console.h"
 #include "dialogs.h"
+#include "frontend.h"
 #include "patcher.h"
 #include "screen.h"
 #include "settings.h"
-#include "system.h"
 
 ShortString<4> answer;
 std::uint8_t lastKey = 0;

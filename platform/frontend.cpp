@@ -1,9 +1,9 @@
 #include "frontend.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "screen.h"
-#include "system.h"
 
 namespace {
 FrontEnd* current = nullptr;

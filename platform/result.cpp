@@ -2,7 +2,6 @@
 
 #include "files.h"
 #include "frontend.h"
-#include "system.h"
 
 namespace {
 int pendingResult = 0;

@@ -1,8 +1,10 @@
 #include "listing.h"
 
 #include "codetable.h"
+#include "frontend.h"
 #include "printer.h"
 #include "screen.h"
+#include "search.h"
 #include "system.h"
 
 std::string keyFilePath;

@@ -16,31 +16,12 @@ std::string Upper(std::string_view s)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return u;
 }
-
-std::string Join(std::string_view dir, std::string_view name)
-{
-    std::string path(dir);
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path += name;
-}
 }  // namespace
 
 std::string EnvValue(std::string_view name)
 {
     const char* value = std::getenv(Upper(name).c_str());
     return value ? value : "";
-}
-
-std::string SearchFile(std::string_view name, std::string_view list)
-{
-    std::string hit = MatchEntry(name, true);
-    for (std::size_t start = 0; hit.empty() && start <= list.size();) {
-        std::size_t colon = list.find(':', start);
-        if (colon == std::string_view::npos) colon = list.size();
-        hit = MatchEntry(Join(list.substr(start, colon - start), name), true);
-        start = colon + 1;
-    }
-    return hit;
 }
 
 std::string FullPath(std::string_view name)
@@ -50,7 +31,7 @@ std::string FullPath(std::string_view name)
         std::error_code error;
         std::string cwd = std::filesystem::current_path(error).string();
         if (error) return path;
-        path = Join(cwd, path);
+        path = JoinPath(cwd, path);
     }
     std::vector<std::string_view> parts;
     std::string_view rest = path;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "system.h"
+#include "videomode.h"
 
 namespace {
 // Terminal types known to show no colour: the DEC terminals without it and

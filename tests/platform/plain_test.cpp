@@ -9,7 +9,6 @@
 
 #include "plain.h"
 #include "signals.h"
-#include "system.h"
 
 namespace {
 std::string FileText(const std::string& path)
