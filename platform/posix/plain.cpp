@@ -6,27 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "cp437.h"
 #include "output.h"
 #include "signals.h"
-
-std::string PlainScreenText(const Screen& screen)
-{
-    std::string text, pendingRows;
-    for (const auto& row : screen.cells) {
-        int end = ScreenColumns;
-        while (end > 0 && Cp437ToUnicode(row[end - 1].ch) == U' ') --end;
-        if (end == 0) {
-            pendingRows += '\n';  // kept only if a row with text follows
-            continue;
-        }
-        text += pendingRows;
-        pendingRows.clear();
-        for (int x = 0; x < end; ++x) text += Cp437Utf8(row[x].ch);
-        text += '\n';
-    }
-    return text;
-}
 
 PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
 {
@@ -76,7 +57,7 @@ void PlainFrontEnd::CheckInterrupts() { ActOnSignals(); }
 void PlainFrontEnd::ShowScreen(std::string_view errorText)
 {
     std::fflush(stdout);
-    WriteAll(outFd, PlainScreenText(TheScreen()));
+    WriteAll(outFd, PlainScreenText(TheScreen(), "\n"));
     WriteAll(errFd, errorText);
 }
 

@@ -5,11 +5,6 @@
 
 #include "frontend.h"
 #include "keys.h"
-#include "screen.h"
-
-// The model's rows as UTF-8 text: trailing blanks removed, LF after each
-// row, the empty rows at the bottom left out.
-std::string PlainScreenText(const Screen& screen);
 
 class PlainFrontEnd final : public FrontEnd {
 public:
