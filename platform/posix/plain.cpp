@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "output.h"
+#include "plaintext.h"
 #include "signals.h"
 
 PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
