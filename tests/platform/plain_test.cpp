@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "plain.h"
+#include "screen.h"
 #include "signals.h"
 
 namespace {
