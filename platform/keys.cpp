@@ -78,12 +78,12 @@ KeyDecoding Plain(std::uint8_t code, std::size_t length) { return {KeyDecoding::
 KeyDecoding Dropped(std::size_t length) { return {KeyDecoding::Dropped, {}, length}; }
 KeyDecoding Incomplete() { return {}; }
 
-KeyDecoding NamedKey(Named key, int modifiers, std::size_t length)
+std::uint8_t CodeWith(const ExtendedCodes& c, int modifiers)
 {
-    const ExtendedCodes& c = namedCodes[key];
-    std::uint8_t scan = modifiers & Ctrl ? c.ctrl : modifiers & Alt ? c.alt : modifiers & Shift ? c.shift : c.plain;
-    return Extended(scan, length);
+    return modifiers & Ctrl ? c.ctrl : modifiers & Alt ? c.alt : modifiers & Shift ? c.shift : c.plain;
 }
+
+KeyDecoding NamedKey(Named key, int modifiers, std::size_t length) { return Extended(CodeWith(namedCodes[key], modifiers), length); }
 
 KeyDecoding ControlOrAscii(std::uint8_t b, KeySource source)
 {
@@ -205,12 +205,7 @@ KeyDecoding DecodeSequence(std::string_view bytes, bool csi, int extraModifiers,
     return LetterKey(f, modifiers, length);
 }
 
-KeyDecoding AltKey(std::uint8_t b)
-{
-    if (b >= 'a' && b <= 'z') return Extended(altLetterScan[b - 'a'], 2);
-    if (b >= 'A' && b <= 'Z') return Extended(altLetterScan[b - 'A'], 2);
-    return Extended(altDigitScan[b - '0'], 2);
-}
+KeyDecoding AltKey(std::uint8_t b) { return Extended(AltScan(char(b)), 2); }
 
 KeyDecoding DecodeEscape(std::string_view bytes, KeySource source, bool final)
 {
@@ -240,6 +235,21 @@ KeyDecoding DecodeEscape(std::string_view bytes, KeySource source, bool final)
     return loneEsc;
 }
 }  // namespace
+
+std::uint8_t ModifiedScan(std::uint8_t scan, int modifiers)
+{
+    for (const ExtendedCodes& c : namedCodes)
+        if (c.plain == scan) return CodeWith(c, modifiers);
+    return scan;
+}
+
+std::uint8_t AltScan(char c)
+{
+    if (c >= 'a' && c <= 'z') return altLetterScan[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return altLetterScan[c - 'A'];
+    if (c >= '0' && c <= '9') return altDigitScan[c - '0'];
+    return 0;
+}
 
 KeyDecoding DecodeKey(std::string_view bytes, KeySource source, bool final)
 {
