@@ -199,7 +199,9 @@ void RunOnce(const Program& p, const Options& o, bool counted, bool startOnly, R
         faults.push_back(p.column + ": cannot start in a pseudo-terminal");
         return;
     }
-    for (const Step& s : startOnly ? std::vector<Step>(p.steps.begin(), p.steps.begin() + 1) : p.steps) {
+    const std::size_t steps = startOnly ? 1 : p.steps.size();
+    for (std::size_t i = 0; i < steps; ++i) {
+        const Step& s = p.steps[i];
         ReadTiming timing = o.timing;
         if (s.keys.empty()) timing.firstByte = std::chrono::seconds(3);
         else timing.firstByte = std::chrono::milliseconds(500);

@@ -23,6 +23,7 @@ public:
     void ToneOff() override {}
     void Pause(int) override {}
     void CheckInterrupts() override {}
+    void AwaitDevice(int, int) override {}
     [[noreturn]] void End(int code, std::string_view errorText) override
     {
         frames.push_back(TheScreen());

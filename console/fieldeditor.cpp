@@ -1,3 +1,5 @@
+#include "fieldeditor.h"
+
 #include <algorithm>
 #include <string>
 

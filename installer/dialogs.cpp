@@ -4,6 +4,7 @@
 
 #include "config.h"
 #include "console.h"
+#include "fieldeditor.h"
 #include "mainflow.h"
 #include "screen.h"
 

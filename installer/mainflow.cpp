@@ -5,8 +5,10 @@
 #include "colors.h"
 #include "config.h"
 #include "console.h"
+#include "fieldeditor.h"
 #include "dialogs.h"
 #include "frontend.h"
+#include "interrupts.h"
 #include "patcher.h"
 #include "screen.h"
 #include "settings.h"
@@ -86,14 +88,21 @@ void ConfirmConfiguration()
         ClearWindow();
         return;
     }
+    bool allWritten = true;
     if (yes) {
         config.monoDisplay = config.videoMode == 0 ? 1 : 0;
-        PatchExecutable();
+        // The two files are written as one step: a signal meanwhile takes
+        // effect after both, so they never disagree.
+        HoldSignals();
+        const bool patched = PatchExecutable();
         // Saved whatever the patch reported.
-        SaveSettings();
+        const bool saved = SaveSettings();
+        ReleaseSignals();
+        CurrentFrontEnd().CheckInterrupts();
+        allWritten = patched && saved;
     }
     NewLine();
-    EndProgram(0);
+    EndProgram(allWritten ? 0 : 1);
 }
 }  // namespace
 

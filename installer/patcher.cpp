@@ -69,20 +69,23 @@ void FillBlock(std::uint8_t* bytes, int count, int start, const ConfigRecord& c)
         PutByte(b, flag);
 }
 
-void PatchExecutable()
+bool PatchExecutable()
 {
     std::vector<std::uint8_t> buffer(PatchWindow);
     RecordFile f;
     OpenRecordFile(f, "ORV.EXE", 1);
     const int countRead = ReadBytes(f, buffer.data(), PatchWindow);
     if (LastResult() != 0) {
-        // A file that failed to open has nothing to close.
+        // A file that failed to open has nothing to close. The console
+        // says "not found" whatever the reason; standard error says which.
+        ReportFailure();
         if (f.fd >= 0) CloseFile(f);
         ErrorBeep();
         WriteText("ORV.EXE not found in current directory");
-        return;
+        return false;
     }
     const int start = FindMarker(buffer.data(), countRead);
+    bool written = false;
     if (start < 0) {
         ErrorBeep();
         WriteColored("Target code not found- Orvilline NOT updated", 15);
@@ -93,12 +96,15 @@ void PatchExecutable()
         NewLine();
         SetBackground(1);
         if (LastResult() != 0 || countWritten != countRead) {
+            ReportFailure();
             ErrorBeep();
             WriteText("ERROR in writing ORV.EXE- reload from backup");
         } else {
             WriteColored("ORV.EXE  updated", 142);
+            written = true;
         }
     }
     CloseFile(f);
     NewLine();
+    return written;
 }

@@ -9,8 +9,9 @@ constexpr int PatchWindow = 60000;
 constexpr int ConfigBlockSize = 34;
 
 // Copies config into the block after the marker in ORV.EXE and reports the
-// outcome on the console.
-void PatchExecutable();
+// outcome on the console, and a file's failure on standard error; false
+// when ORV.EXE was not written.
+bool PatchExecutable();
 
 // The index of the first byte after the first ConfigMarker found in
 // bytes[0..count), or -1 when there is none.

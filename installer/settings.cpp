@@ -49,7 +49,7 @@ void LoadSettings()
     config.mouseYSensitivity = r.mouseYSensitivity;
 }
 
-void SaveSettings()
+bool SaveSettings()
 {
     SettingsRecord r{};  // the mask's unused positions are zero
     for (const ByteField& b : ByteFields) r.*b.stored = config.*b.config;
@@ -57,8 +57,17 @@ void SaveSettings()
     r.mouseXSensitivity = static_cast<std::uint8_t>(config.mouseXSensitivity);
     r.mouseYSensitivity = static_cast<std::uint8_t>(config.mouseYSensitivity);
 
+    // The new file takes the old one's place only once it is whole.
     RecordFile f;
     CreateRecordFile(f, SettingsName, sizeof(SettingsRecord));
+    if (LastResult() != 0) {
+        ReportFailure();
+        return false;
+    }
     WriteRecord(f, &r);
+    const bool whole = LastResult() == 0;
     CloseFile(f);
+    if (LastResult() == 0 && whole) return true;
+    ReportFailure();
+    return false;
 }

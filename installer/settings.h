@@ -32,5 +32,6 @@ static_assert(sizeof(SettingsRecord) == 32);
 // Fills config from ORVINST.DAT. A file that cannot be opened, or holds no
 // whole record, leaves config as it is and leaves no result code pending.
 void LoadSettings();
-// Writes config to ORVINST.DAT; failures go unreported.
-void SaveSettings();
+// Writes config to ORVINST.DAT, or leaves the old file as it was and says
+// why on standard error; false then.
+bool SaveSettings();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "hostfiles.h"
@@ -11,12 +12,14 @@ namespace {
 constexpr std::size_t textChunk = 1 << 16;
 constexpr char textEnd = 26;  // ^Z
 
-void Fail(int fallback) { SetResult(ResultOf(fileErrors, errno, fallback)); }
+void Fail(std::string_view name, int fallback) { SetSystemFailure(ResultOf(fileErrors, errno, fallback), name, errno); }
 
-void OpenRecord(RecordFile& f, std::string_view name, int size, FileAccess access)
+void Reset(RecordFile& f, std::string_view name, int size)
 {
     if (f.fd >= 0) CloseFile(f);
-    f.fd = OpenHostFile(name, access);
+    SetFailureReason({}, {});
+    f = RecordFile{};
+    f.name = name;
     f.recordSize = size > 0 ? size : 1;
 }
 
@@ -54,13 +57,14 @@ long WriteAll(int fd, const void* buffer, long n)
 }
 
 // A record moves whole or fails: a short transfer is shortResult, as is a
-// system error without a code of its own.
-void CheckWholeRecord(const RecordFile& f, long moved, int shortResult)
+// system error without a code of its own. True when it moved whole.
+bool CheckWholeRecord(const RecordFile& f, long moved, int shortResult)
 {
     if (moved < 0)
-        Fail(shortResult);
+        Fail(f.name, shortResult);
     else if (moved < f.recordSize)
-        SetResult(shortResult);
+        SetFailure(shortResult, f.name, shortResult == ResultShortWrite ? "Short write" : "Short read");
+    return moved == f.recordSize;
 }
 
 // Takes the next chunk of a text file; false at the end of the data.
@@ -71,7 +75,7 @@ bool Refill(TextFile& f)
     long got;
     while ((got = ReadHost(f.fd, f.buffer.data(), textChunk)) < 0 && errno == EINTR) AfterInterrupt();
     if (got < 0) {
-        Fail(ResultShortRead);
+        Fail(f.name, ResultShortRead);
         got = 0;
     }
     f.buffer.resize(static_cast<std::size_t>(got));
@@ -83,11 +87,17 @@ bool Refill(TextFile& f)
 bool HaveData(TextFile& f) { return f.next < f.buffer.size() || Refill(f); }
 }  // namespace
 
-void OpenRecordFile(RecordFile& f, std::string_view name, int size) { OpenRecord(f, name, size, FileAccess::ReadWrite); }
+void OpenRecordFile(RecordFile& f, std::string_view name, int size)
+{
+    Reset(f, name, size);
+    f.fd = OpenHostFile(name, FileAccess::ReadWrite, f.name);
+}
 
 void CreateRecordFile(RecordFile& f, std::string_view name, int size)
 {
-    OpenRecord(f, name, size, FileAccess::Create);
+    Reset(f, name, size);
+    f.fd = CreateHostReplacement(name, f.replaces, f.temporary);
+    if (f.fd >= 0) f.name = f.replaces;
 }
 
 void ReadRecord(RecordFile& f, void* buffer)
@@ -99,7 +109,7 @@ void ReadRecord(RecordFile& f, void* buffer)
 void WriteRecord(RecordFile& f, const void* buffer)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    CheckWholeRecord(f, WriteAll(f.fd, buffer, f.recordSize), ResultShortWrite);
+    if (!CheckWholeRecord(f, WriteAll(f.fd, buffer, f.recordSize), ResultShortWrite)) f.writeFailed = true;
 }
 
 int ReadBytes(RecordFile& f, void* buffer, int n)
@@ -107,7 +117,7 @@ int ReadBytes(RecordFile& f, void* buffer, int n)
     if (f.fd < 0) return SetResult(ResultNotOpen), 0;
     if (n <= 0) return 0;
     long got = ReadAll(f.fd, buffer, long(n) * f.recordSize);
-    if (got < 0) return Fail(ResultShortRead), 0;
+    if (got < 0) return Fail(f.name, ResultShortRead), 0;
     return static_cast<int>(got / f.recordSize);
 }
 
@@ -115,22 +125,34 @@ int WriteBytes(RecordFile& f, const void* buffer, int n)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen), 0;
     if (n <= 0) return 0;
-    long put = WriteAll(f.fd, buffer, long(n) * f.recordSize);
-    // A full disk only shortens the count.
-    if (put < 0 && errno != ENOSPC) return Fail(ResultShortWrite), 0;
+    const long wanted = long(n) * f.recordSize;
+    errno = 0;
+    long put = WriteAll(f.fd, buffer, wanted);
+    if (put < wanted) {
+        f.writeFailed = true;
+        if (put < 0 && errno != ENOSPC) return Fail(f.name, ResultShortWrite), 0;
+        // A full disk only shortens the count; why stays known for a report.
+        SetFailureReason(f.name, errno != 0 ? std::strerror(errno) : "Short write");
+    }
     return static_cast<int>((put < 0 ? 0 : put) / f.recordSize);
 }
 
 void SeekRecord(RecordFile& f, long p)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    if (!SeekHost(f.fd, p * f.recordSize)) Fail(ResultShortRead);
+    if (!SeekHost(f.fd, p * f.recordSize)) Fail(f.name, ResultShortRead);
 }
 
 void CloseFile(RecordFile& f)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    CloseHost(f.fd);
+    if (f.temporary.empty()) {
+        CloseHost(f.fd);
+    } else {
+        // A new file that is not whole never takes the old one's place.
+        CloseHostReplacement(f.fd, f.temporary, f.replaces, !f.writeFailed);
+        f.temporary.clear();
+    }
     f.fd = -1;
 }
 
@@ -138,7 +160,9 @@ void OpenTextFile(TextFile& f, std::string_view name)
 {
     if (f.fd >= 0) CloseTextFile(f);
     f = TextFile{};
-    f.fd = OpenHostFile(name, FileAccess::Read);
+    SetFailureReason({}, {});
+    f.name = name;
+    f.fd = OpenHostFile(name, FileAccess::Read, f.name);
 }
 
 std::string ReadTextLine(TextFile& f, int max)

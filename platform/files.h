@@ -22,15 +22,26 @@ int LastResult();
 // For a program that stops at any failure of a file or printer operation:
 // a pending result code ends it with the run-time error report at location.
 void CheckResult(std::string_view location);
+// Puts the last failure, "program: name: reason", on standard error when
+// the program ends, below its last screen. Nothing when it named no file.
+void ReportFailure();
 
 struct RecordFile {
     int fd = -1;
     int recordSize = 1;
+    std::string name;      // as opened, for the reason of a failure
+    std::string replaces;  // a new file's name once it is closed whole
+    std::string temporary; // its name until then, beside the old file
+    bool writeFailed = false;
 };
 
-// An existing file, read and write; a missing or read-only file fails.
+// An existing file, read and write; a missing or read-only file, or one
+// that is no regular file (a FIFO, a device), fails.
 void OpenRecordFile(RecordFile& f, std::string_view name, int size);
-// Creates the file, or empties an existing one.
+// Creates the file, or replaces an existing one: the new file is written
+// beside it and takes its name, and its permissions, only when CloseFile
+// finds it whole. Until then, and after any failure, the old file stays as
+// it was. A read-only file, or one that is no regular file, fails at once.
 void CreateRecordFile(RecordFile& f, std::string_view name, int size);
 void ReadRecord(RecordFile& f, void* buffer);          // short: 100
 void WriteRecord(RecordFile& f, const void* buffer);   // short: 101
@@ -42,12 +53,13 @@ void CloseFile(RecordFile& f);
 
 struct TextFile {
     int fd = -1;
+    std::string name;         // as opened, for the reason of a failure
     std::string buffer;       // data read but not yet taken
     std::size_t next = 0;
     bool atEnd = false;       // end of data or ^Z seen
 };
 
-// An existing text file, read only.
+// An existing text file, read only; one that is no regular file fails.
 void OpenTextFile(TextFile& f, std::string_view name);
 // The line's first max characters; the rest and its end (CR, and an LF
 // right after it) are skipped; a lone LF is ordinary text.

@@ -7,10 +7,15 @@
 
 namespace {
 FrontEnd* current = nullptr;
+std::string notedErrors;
 
 // End never returns; the call through the seam hides that from the compiler.
-[[noreturn]] void EndThroughFrontEnd(int code, std::string_view errorText)
+// The noted lines follow the program's own report.
+[[noreturn]] void EndThroughFrontEnd(int code, std::string_view report)
 {
+    std::string errorText(report);
+    errorText += notedErrors;
+    notedErrors.clear();
     current->End(code, errorText);
     std::abort();
 }
@@ -19,6 +24,8 @@ FrontEnd* current = nullptr;
 FrontEnd& CurrentFrontEnd() { return *current; }
 
 void InstallFrontEnd(FrontEnd* frontEnd) { current = frontEnd; }
+
+void NoteError(std::string_view line) { notedErrors += line; }
 
 void BreakProgram()
 {

@@ -22,6 +22,11 @@ public:
     // Called at every console write: a Ctrl-Break or a terminating signal
     // that arrived meanwhile takes effect here.
     virtual void CheckInterrupts() = 0;
+    // A wait on a device (the printer): presents the model, then waits until
+    // fd takes bytes (fd < 0: only the time), timeoutMs passes (< 0: no
+    // limit) or something else happened. Ctrl-Break and terminating signals
+    // end the program here, so no device can hold it beyond the user's reach.
+    virtual void AwaitDevice(int fd, int timeoutMs) = 0;
     // Shows the final model, restores what was changed, writes errorText
     // (if any) to standard error and ends with code.
     [[noreturn]] virtual void End(int code, std::string_view errorText) = 0;
@@ -41,3 +46,7 @@ void InstallFrontEnd(FrontEnd* frontEnd);
 
 // Ctrl-Break: "^C" at the cursor, exit code 255.
 [[noreturn]] void BreakProgram();
+
+// A line for standard error, written when the program ends, after the
+// screen has been given back, so that it never lands inside it.
+void NoteError(std::string_view line);

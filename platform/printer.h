@@ -10,11 +10,20 @@
 // after a fault everything before the failing line has been passed on.
 // Faults set the pending result code: 160 write fault (the command quit or
 // failed, an I/O error), 152 not ready, 101 a full destination.
+//
+// A destination that does not take bytes yet (a FIFO without a reader, a
+// full pipe, a stalled device) is waited for through the front end: the
+// screen is shown first, and Ctrl-Break or a terminating signal ends the
+// wait as it ends the program.
 #include <string>
 #include <string_view>
 
 struct Printer {
     int fd = -1;
+    std::string name;     // the destination as LPT1 gives it, for a failure's reason
+    bool awaitingReader = false;  // a FIFO without a reader yet: opened at the first line
+    bool mayStall = false;        // no regular file: wait until it takes bytes
+    bool standardOutput = false;  // the program's own standard output
     int command = -1;     // process id of the printer command
     int commandOutput = -1;  // what the command writes, shown when we end
     std::string line;     // the line being written
@@ -24,8 +33,14 @@ struct Printer {
 
 Printer& Lpt1();
 
-// Opens the destination (created or emptied when it is a file).
+// Opens the destination; a file is created but not yet emptied, so that
+// it can be compared with the files the program reads (PrinterIsFile).
 void OpenPrinter();
+// The destination is the file at path, by whatever name, link or case.
+bool PrinterIsFile(std::string_view path);
+// Empties a file destination before the first line; the program's own
+// standard output keeps what it holds (>>).
+void EmptyPrinter();
 // Right-justified in a field of width w; longer output and w = 0 as it is.
 void WriteText(Printer& p, std::string_view s, int w = 0);
 void WriteNumber(Printer& p, long n, int w = 0);

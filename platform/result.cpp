@@ -1,13 +1,39 @@
 #include "result.h"
 
+#include <cstring>
+#include <string>
+
 #include "files.h"
 #include "frontend.h"
+#include "system.h"
 
 namespace {
 int pendingResult = 0;
+std::string failureText;  // "name: reason" of the last failure
+}  // namespace
+
+void SetResult(int code)
+{
+    pendingResult = code;
+    failureText.clear();
 }
 
-void SetResult(int code) { pendingResult = code; }
+void SetFailureReason(std::string_view name, std::string_view reason)
+{
+    failureText.clear();
+    if (name.empty()) return;
+    failureText.assign(name);
+    failureText += ": ";
+    failureText += reason;
+}
+
+void SetFailure(int code, std::string_view name, std::string_view reason)
+{
+    pendingResult = code;
+    SetFailureReason(name, reason);
+}
+
+void SetSystemFailure(int code, std::string_view name, int err) { SetFailure(code, name, std::strerror(err)); }
 
 int LastResult()
 {
@@ -16,9 +42,19 @@ int LastResult()
     return code;
 }
 
+void ReportFailure()
+{
+    if (failureText.empty()) return;
+    NoteError(ProgramName() + ": " + failureText + "\n");
+    failureText.clear();
+}
+
 void CheckResult(std::string_view location)
 {
-    if (int code = LastResult()) RuntimeError(code, location);
+    if (int code = LastResult()) {
+        ReportFailure();
+        RuntimeError(code, location);
+    }
 }
 
 void AfterInterrupt() { CurrentFrontEnd().CheckInterrupts(); }

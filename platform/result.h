@@ -6,8 +6,17 @@
 
 #include "files.h"
 
-// Sets the pending result code (read and cleared by LastResult).
+// Sets the pending result code (read and cleared by LastResult); the
+// failure names no file and no reason.
 void SetResult(int code);
+// The same, with the file (or printer destination) that failed and why,
+// in the words standard error will give them.
+void SetFailure(int code, std::string_view name, std::string_view reason);
+// A system error number's own words for the failure of name.
+void SetSystemFailure(int code, std::string_view name, int err);
+// Only why name failed, for a failure without a result code (a short
+// count); an empty name forgets the reason, as a new file's opening does.
+void SetFailureReason(std::string_view name, std::string_view reason);
 
 struct ErrorCode {
     int err;      // system error number

@@ -1,5 +1,5 @@
 #pragma once
-// Environment and full paths.
+// Environment, full paths and the program's own name.
 #include <string>
 #include <string_view>
 
@@ -7,3 +7,5 @@
 std::string EnvValue(std::string_view name);
 // Absolute path, '.' and '..' resolved, case kept.
 std::string FullPath(std::string_view name);
+// The program's name as started, without its folder, for its messages.
+std::string ProgramName();

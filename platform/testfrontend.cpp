@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screen.h"
+#include "interrupts.h"
 
 namespace {
 struct ProgramExit {
@@ -16,6 +17,7 @@ public:
     TestConsoleLog log;
     bool sounding = false;
     std::function<void()> keyReadHook;
+    std::function<void()> pauseHook;
 
     KeyInput ReadKey() override
     {
@@ -39,8 +41,17 @@ public:
         ++log.presents;
         log.pauses.push_back(ms);
         if (sounding) log.tones.back().ms += ms;
+        if (pauseHook) pauseHook();
+        CheckInterrupts();
     }
-    void CheckInterrupts() override {}
+    // Signals act only where a test has caught them (InstallSignalHandlers).
+    void CheckInterrupts() override
+    {
+        if (SignalsHeld()) return;
+        if (int sig = TakeTerminateSignal()) End(128 + sig, {});
+        if (TakeInterrupt()) BreakProgram();
+    }
+    void AwaitDevice(int, int) override { CheckInterrupts(); }
     [[noreturn]] void End(int code, std::string_view errorText) override
     {
         ++log.presents;
@@ -65,6 +76,8 @@ void StartTestConsole(std::string_view keys)
 TestConsoleLog& TestLog() { return testFrontEnd.log; }
 
 void SetKeyReadHook(std::function<void()> hook) { testFrontEnd.keyReadHook = std::move(hook); }
+
+void SetPauseHook(std::function<void()> hook) { testFrontEnd.pauseHook = std::move(hook); }
 
 int RunOnTestConsole(std::string_view keys, const std::function<void()>& body)
 {

@@ -47,6 +47,9 @@ TestConsoleLog& TestLog();
 // StartTestConsole.
 void SetKeyReadHook(std::function<void()> hook);
 
+// Called at each Pause, for tests of what happens while the program waits.
+void SetPauseHook(std::function<void()> hook);
+
 // Runs body (a program's main flow) on the test front end until it ends;
 // returns its exit code.
 int RunOnTestConsole(std::string_view keys, const std::function<void()>& body);

@@ -2,6 +2,7 @@
 
 #include "codetable.h"
 #include "frontend.h"
+#include "result.h"
 #include "printer.h"
 #include "screen.h"
 #include "search.h"
@@ -48,9 +49,14 @@ bool OpenKeyFile()
     WriteText("OPEN ");
     NewLine();
     keyFilePath = SearchFile(KeyFileName, EnvValue("PATH"));
-    if (keyFilePath.empty()) return false;
+    if (keyFilePath.empty()) {
+        SetFailureReason(KeyFileName, "Not found here or along PATH");
+        ReportFailure();
+        return false;
+    }
     OpenTextFile(keyFile, keyFilePath);
     if (LastResult() == 0) return true;
+    ReportFailure();
     WriteText("Error- file not found");
     return false;
 }
@@ -88,6 +94,14 @@ void PrintCodeFile()
 {
     OpenPrinter();
     CheckResult("OpenPrinter");
+    // A printer that is the key file would empty it and then print its
+    // own listing into it without end: refused before it is emptied.
+    const std::string keyFound = SearchFile(KeyFileName, EnvValue("PATH"));
+    if (!keyFound.empty() && PrinterIsFile(keyFound))
+        SetFailure(ResultAccessDenied, keyFound, "Is the printer LPT1; not printed into itself");
+    CheckResult("OpenPrinter");
+    EmptyPrinter();
+    CheckResult("OpenPrinter");
     SetColorTextMode();
     LoadCodeTable();
     WriteText("* Print File: ");
@@ -97,7 +111,8 @@ void PrintCodeFile()
     listingPrefix = CodeString(2);
     listingSuffix = CodeString(1);
 
-    if (OpenKeyFile()) {
+    const bool printed = OpenKeyFile();
+    if (printed) {
         WriteText(Lpt1(), printerReset);
         EndPrinterLine("PrintCodeFile");
         PrintListing();
@@ -110,5 +125,6 @@ void PrintCodeFile()
     }
     ClosePrinter();
     CheckResult("PrintCodeFile");
-    EndProgram(0);
+    // A key file that was not printed is a failure a script can see.
+    EndProgram(printed ? 0 : 1);
 }

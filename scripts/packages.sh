@@ -6,8 +6,9 @@ needed_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
   clang libclang-rt-14-dev
-  # The manual pages (both linters, man -l) and the Debian package's dependencies.
-  groff-base mandoc man-db dpkg-dev
+  # The manual pages (both linters, man -l), the Debian package's dependencies
+  # and Debian's checker of the package.
+  groff-base mandoc man-db dpkg-dev lintian
 )
 
 is_installed() {

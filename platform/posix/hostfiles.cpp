@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "descriptors.h"
@@ -12,28 +14,118 @@
 #include "result.h"
 
 namespace {
+constexpr std::string_view readOnlyReason = "Read-only file";
+constexpr std::string_view notRegularReason = "Not a regular file";
+
 // Read-only in the DOS sense: no write permission bit at all. Such a file
 // is refused for writing even where the system would allow it (root).
-bool ReadOnly(const std::string& path)
+bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0; }
+
+void Fail(std::string_view name, int fallback) { SetSystemFailure(ResultOf(fileErrors, errno, fallback), name, errno); }
+
+// Opens path without waiting for a FIFO's other end or taking a terminal,
+// and keeps it only when it is a regular file: reading a FIFO or a device
+// could wait for ever.
+int OpenRegular(const std::string& path, int flags)
 {
+    int fd = OpenDescriptor(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), path, errno);
+        return -1;
+    }
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        SetFailure(ResultAccessDenied, path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularReason);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// An existing file that may not be replaced: false, with the failure set.
+bool MayReplace(const std::string& path, const struct stat& st)
+{
+    if (ReadOnly(st)) SetFailure(ResultAccessDenied, path, readOnlyReason);
+    else if (S_ISDIR(st.st_mode)) SetSystemFailure(ResultAccessDenied, path, EISDIR);
+    else if (!S_ISREG(st.st_mode)) SetFailure(ResultAccessDenied, path, notRegularReason);
+    else return true;
+    return false;
+}
+
+// The new file beside path, with the old file's permissions and owner, or
+// for a new name those the umask allows; -1 when it cannot be made.
+int MakeReplacement(const std::string& path, const struct stat* old, std::string& tempName)
+{
+    std::size_t slash = path.rfind('/');
+    tempName = slash == std::string::npos ? "." + path : path.substr(0, slash + 1) + "." + path.substr(slash + 1);
+    tempName += ".XXXXXX";
+    int fd = mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) {
+        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), path, errno);
+        return -1;
+    }
+    if (old != nullptr) {
+        [[maybe_unused]] int owned = fchown(fd, old->st_uid, old->st_gid);
+        fchmod(fd, old->st_mode & 07777);
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+// Puts a whole new file in place of the old one: on the disk first, then
+// under its name. false, with the failure set, when it is not.
+bool CommitReplacement(int fd, const std::string& temporary, const std::string& target)
+{
+    if (fsync(fd) != 0) return Fail(target, ResultShortWrite), false;
+    if (rename(temporary.c_str(), target.c_str()) != 0) return Fail(target, ResultAccessDenied), false;
+    std::size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);  // the new name survives a crash too
+        close(dirFd);
+    }
+    return true;
 }
 }  // namespace
 
-int OpenHostFile(std::string_view name, FileAccess access)
+int OpenHostFile(std::string_view name, FileAccess access, std::string& diskName)
+{
+    diskName = DiskName(name);
+    struct stat st;
+    if (access == FileAccess::ReadWrite && stat(diskName.c_str(), &st) == 0 && ReadOnly(st))
+        return SetFailure(ResultAccessDenied, diskName, readOnlyReason), -1;
+    return OpenRegular(diskName, access == FileAccess::Read ? O_RDONLY : O_RDWR);
+}
+
+int CreateHostReplacement(std::string_view name, std::string& target, std::string& temporary)
 {
     std::string path = DiskName(name);
-    if (access != FileAccess::Read && ReadOnly(path)) return SetResult(ResultAccessDenied), -1;
-    int flags = access == FileAccess::Read ? O_RDONLY : access == FileAccess::ReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
-    int fd = OpenDescriptor(path.c_str(), flags);
-    if (fd < 0) return SetResult(OpeningResult(path, errno, ResultAccessDenied)), -1;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        close(fd);
-        return SetResult(ResultAccessDenied), -1;
+    const bool exists = stat(path.c_str(), &st) == 0;
+    if (exists && !MayReplace(path, st)) return -1;
+    // A link is followed: the file it names is replaced, the link stays.
+    if (exists) {
+        if (char* linked = realpath(path.c_str(), nullptr)) {
+            path = linked;
+            std::free(linked);
+        }
     }
+    int fd = MakeReplacement(path, exists ? &st : nullptr, temporary);
+    if (fd >= 0) target = path;
     return fd;
+}
+
+bool CloseHostReplacement(int fd, const std::string& temporary, const std::string& target, bool whole)
+{
+    const bool placed = whole && CommitReplacement(fd, temporary, target);
+    if (!placed) unlink(temporary.c_str());
+    close(fd);
+    return placed;
 }
 
 long ReadHost(int fd, void* buffer, long n) { return read(fd, buffer, std::size_t(n)); }

@@ -1,8 +1,13 @@
 #include "output.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+namespace {
+bool printerHasStandardOutput = false;
+}
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -14,3 +19,13 @@ bool WriteAll(int fd, std::string_view bytes)
     }
     return true;
 }
+
+void KeepStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
+void GiveStandardOutputToPrinter(bool given) { printerHasStandardOutput = given; }
+
+int ConsoleTextDescriptor() { return printerHasStandardOutput ? 2 : 1; }

@@ -17,6 +17,7 @@ PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd
 
 void PlainFrontEnd::ActOnSignals()
 {
+    if (SignalsHeld()) return;
     if (int sig = TakeTerminateSignal()) {
         ShowScreen({});
         EndWithSignal(sig);
@@ -55,10 +56,18 @@ void PlainFrontEnd::Pause(int ms)
 
 void PlainFrontEnd::CheckInterrupts() { ActOnSignals(); }
 
+void PlainFrontEnd::AwaitDevice(int fd, int timeoutMs)
+{
+    ActOnSignals();
+    WaitForInput(-1, timeoutMs, fd);
+    ActOnSignals();
+}
+
 void PlainFrontEnd::ShowScreen(std::string_view errorText)
 {
     std::fflush(stdout);
-    WriteAll(outFd, PlainScreenText(TheScreen(), "\n"));
+    // Standard output may be the printer, which must get the listing whole.
+    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen(), "\n"));
     WriteAll(errFd, errorText);
 }
 

@@ -14,6 +14,7 @@ public:
     void ToneOff() override {}
     void Pause(int ms) override;
     void CheckInterrupts() override;
+    void AwaitDevice(int fd, int timeoutMs) override;
     [[noreturn]] void End(int code, std::string_view errorText) override;
 
 private:

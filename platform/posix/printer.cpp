@@ -1,8 +1,10 @@
 #include "printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,9 +12,11 @@
 #include <cstdlib>
 
 #include "descriptors.h"
+#include "frontend.h"
 #include "names.h"
 #include "output.h"
 #include "result.h"
+#include "signals.h"
 #include "system.h"
 
 extern char** environ;
@@ -25,13 +29,41 @@ constexpr ErrorCode printerErrors[] = {
 
 Printer printer;
 bool releaseAtExit = false;
+// How often a FIFO is tried again for a reader, and how long a printer
+// command is given to finish after the program was stopped.
+constexpr int readerLookMs = 50;
+constexpr int commandGraceMs = 1000;
 
-void FailDevice(int err) { SetResult(ResultOf(printerErrors, err, ResultWriteFault)); }
+void FailDevice(int err) { SetSystemFailure(ResultOf(printerErrors, err, ResultWriteFault), printer.name, err); }
 
 // Opening: the file codes where they apply (2, 3, 5 …), else device codes.
 void FailOpening(std::string_view path, int err)
 {
-    SetResult(OpeningResult(path, err, ResultOf(printerErrors, err, ResultWriteFault)));
+    SetSystemFailure(OpeningResult(path, err, ResultOf(printerErrors, err, ResultWriteFault)), printer.name, err);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens the destination without waiting for a FIFO's reader; ENXIO means
+// there is none yet. Writes are waited for with poll instead (Send).
+int OpenDestination(const std::string& path)
+{
+    int fd = OpenDescriptor(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// A FIFO without a reader: tried again until one comes, the screen shown
+// and the break key heard meanwhile.
+void AwaitReader(Printer& p)
+{
+    p.awaitingReader = false;
+    for (;;) {
+        p.fd = OpenDestination(p.name);
+        if (p.fd >= 0) return;
+        if (errno != ENXIO) return FailOpening(p.name, errno);
+        CurrentFrontEnd().AwaitDevice(-1, readerLookMs);
+    }
 }
 
 // An unnamed file for what the command writes; -1 when none can be made,
@@ -98,13 +130,24 @@ void StartCommand(const std::string& command)
     printer.command = pid;
 }
 
-// Waits for the command; its exit status, or -1 when it did not exit.
-int WaitForCommand(bool checkInterrupts)
+// Waits for the command, with the screen shown and the break key heard;
+// its exit status, or -1 when it did not exit. With a grace period, gives
+// up after it: the program is ending anyway, and the command has its end
+// of input.
+int WaitForCommand(int graceMs)
 {
     int status = 0;
-    while (waitpid(printer.command, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-        if (checkInterrupts) AfterInterrupt();
+    const std::int64_t until = MonotonicMs() + graceMs;
+    for (;;) {
+        pid_t done = waitpid(printer.command, &status, WNOHANG);
+        if (done == printer.command) break;
+        if (done < 0 && errno != EINTR) return -1;
+        if (graceMs < 0) {
+            CurrentFrontEnd().AwaitDevice(-1, readerLookMs);
+        } else {
+            if (MonotonicMs() >= until) return -1;
+            WaitForInput(-1, readerLookMs);
+        }
     }
     printer.command = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -140,14 +183,23 @@ void CloseDestination()
     printer.fd = -1;
 }
 
-// Every way out closes the stream and lets the command finish its work.
+// Every way out closes the stream and lets the command finish its work,
+// for a while: a command that reads nothing must not hold the end.
 void Release()
 {
     if (printer.fd >= 0) CloseDestination();
-    if (printer.command > 0) WaitForCommand(false);
+    if (printer.command > 0) WaitForCommand(commandGraceMs);
     printer.line.clear();
     printer.handedOn = false;
+    printer.awaitingReader = false;
     ShowCommandOutput();
+}
+
+// Waits until the destination takes bytes (or reports its fault).
+void AwaitRoom(const Printer& p)
+{
+    pollfd out{p.fd, POLLOUT, 0};
+    while (poll(&out, 1, 0) == 0) CurrentFrontEnd().AwaitDevice(p.fd, -1);
 }
 
 void Send(Printer& p)
@@ -155,8 +207,11 @@ void Send(Printer& p)
     // A long listing into a file never waits, so a terminating signal or a
     // Ctrl-Break takes effect here, between records.
     AfterInterrupt();
+    if (p.awaitingReader) AwaitReader(p);
+    if (p.fd < 0) return p.line.clear();
     std::size_t done = 0;
     while (done < p.line.size()) {
+        if (p.mayStall) AwaitRoom(p);
         ssize_t k = write(p.fd, p.line.data() + done, p.line.size() - done);
         if (k > 0) {
             done += static_cast<std::size_t>(k);
@@ -188,12 +243,52 @@ void OpenPrinter()
     releaseAtExit = true;
     // A printer command that quits must be a fault, never the end of us.
     signal(SIGPIPE, SIG_IGN);
+    printer.mayStall = printer.standardOutput = false;
+    GiveStandardOutputToPrinter(false);
     std::string target = EnvValue("LPT1");
-    if (!target.empty() && target.front() == '|') return StartCommand(target.substr(1));
-    std::string path = target.empty() ? DiskName("LPT1.PRN") : target;
-    printer.fd = OpenDescriptor(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY);
-    if (printer.fd < 0) return FailOpening(path, errno);
+    printer.name = target;
+    if (!target.empty() && target.front() == '|') {
+        StartCommand(target.substr(1));
+        printer.mayStall = true;
+        return;
+    }
+    printer.name = DiskName(target.empty() ? "LPT1.PRN" : target);
+    printer.fd = OpenDestination(printer.name);
+    if (printer.fd < 0) {
+        struct stat st;
+        if (errno == ENXIO && stat(printer.name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+            printer.awaitingReader = printer.mayStall = true;
+        else
+            FailOpening(printer.name, errno);
+        return;
+    }
+    struct stat st, out;
+    if (fstat(printer.fd, &st) == 0) printer.mayStall = !S_ISREG(st.st_mode);
+    // Our own standard output is written where it stands, as it was opened
+    // (>> appends), and the screen's text keeps out of it.
+    if (fstat(1, &out) == 0 && SameFile(st, out) && !isatty(1)) {
+        close(printer.fd);
+        printer.fd = fcntl(1, F_DUPFD_CLOEXEC, 3);
+        printer.standardOutput = true;
+        GiveStandardOutputToPrinter(true);
+        return;
+    }
     RawLine();
+}
+
+bool PrinterIsFile(std::string_view path)
+{
+    struct stat file, destination;
+    if (stat(std::string(path).c_str(), &file) != 0) return false;
+    if (printer.fd >= 0) return fstat(printer.fd, &destination) == 0 && SameFile(file, destination);
+    return printer.awaitingReader && stat(printer.name.c_str(), &destination) == 0 && SameFile(file, destination);
+}
+
+void EmptyPrinter()
+{
+    struct stat st;
+    if (printer.fd < 0 || printer.standardOutput || fstat(printer.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (ftruncate(printer.fd, 0) != 0) FailDevice(errno);
 }
 
 void WriteText(Printer& p, std::string_view s, int w) { Append(p, s, w); }
@@ -212,9 +307,14 @@ void NewLine(Printer& p)
 
 void ClosePrinter()
 {
+    if (printer.awaitingReader) {  // never given a line: nothing to hand on
+        printer.awaitingReader = false;
+        return;
+    }
     if (printer.fd < 0) return SetResult(ResultNotOpen);
     if (!printer.line.empty()) Send(printer);
     CloseDestination();
     // A command given nothing to print has had nothing to fail at.
-    if (printer.command > 0 && WaitForCommand(true) != 0 && printer.handedOn) SetResult(ResultWriteFault);
+    if (printer.command > 0 && WaitForCommand(-1) != 0 && printer.handedOn)
+        SetFailure(ResultWriteFault, printer.name, "The printer command failed");
 }

@@ -20,6 +20,8 @@ volatile std::sig_atomic_t continueCame = 0;
 // A byte in this pipe wakes a poll that started just before the flag was set.
 int wakeRead = -1, wakeWrite = -1;
 bool mayStop = true;
+bool held = false;
+constexpr int terminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 struct Emergency {
     std::atomic<bool> armed{false};
@@ -110,7 +112,10 @@ void InstallSignalHandlers(bool terminal)
         int fds[2];
         if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) wakeRead = fds[0], wakeWrite = fds[1];
     }
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) Catch(sig, OnSignal, 0, true);
+    for (int sig : terminatingSignals) Catch(sig, OnSignal, 0, true);
+    // A file-size limit makes a write fail, as a full disk does, instead of
+    // ending the program in the middle of it.
+    signal(SIGXFSZ, SIG_IGN);
     if (!terminal) return;
     struct sigaction tstp {};
     sigaction(SIGTSTP, nullptr, &tstp);
@@ -121,6 +126,30 @@ void InstallSignalHandlers(bool terminal)
     for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) Catch(sig, OnCrash, SA_RESETHAND | SA_NODEFER, false);
     std::atexit(RestoreInEmergency);
 }
+
+namespace {
+void MaskTerminating(int how)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : terminatingSignals) sigaddset(&set, sig);
+    sigprocmask(how, &set, nullptr);
+}
+}  // namespace
+
+void HoldSignals()
+{
+    MaskTerminating(SIG_BLOCK);
+    held = true;
+}
+
+void ReleaseSignals()
+{
+    held = false;
+    MaskTerminating(SIG_UNBLOCK);  // what came is noted now
+}
+
+bool SignalsHeld() { return held; }
 
 int TakeTerminateSignal()
 {
@@ -169,16 +198,16 @@ std::int64_t MonotonicMs()
     return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-WaitResult WaitForInput(int fd, std::int64_t timeoutMs)
+WaitResult WaitForInput(int fd, std::int64_t timeoutMs, int outFd)
 {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    pollfd fds[3] = {{wakeRead, POLLIN, 0}, {fd, POLLIN, 0}, {outFd, POLLOUT, 0}};
     int timeout = timeoutMs < 0 ? -1 : timeoutMs > 1000000 ? 1000000 : int(timeoutMs);
-    int n = poll(fds, 2, timeout);
+    int n = poll(fds, 3, timeout);
     if (n < 0) return WaitResult::Signal;  // EINTR: the flags tell what came
-    if (fds[1].revents) {
+    if (fds[0].revents) {
         DrainWake();
         return WaitResult::Signal;
     }
     if (n == 0) return WaitResult::Timeout;
-    return WaitResult::Input;
+    return fds[1].revents ? WaitResult::Input : WaitResult::Output;
 }

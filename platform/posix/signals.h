@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "interrupts.h"
+
 // terminal: also suspend, resume, window size and the restore on a crash.
 // Signals found ignored at start-up stay ignored.
 void InstallSignalHandlers(bool terminal);
 
-int TakeTerminateSignal();  // SIGTERM, SIGHUP or SIGQUIT; 0 when none came
-bool TakeInterrupt();       // SIGINT
 bool TakeResize();          // SIGWINCH
 bool TakeSuspend();         // SIGTSTP
 bool TakeContinue();        // SIGCONT
@@ -30,7 +30,8 @@ bool MayStop();
 void SuspendProcess();
 
 std::int64_t MonotonicMs();
-enum class WaitResult { Input, Timeout, Signal };
-// Waits until fd is readable (fd < 0: no input), timeoutMs passes (< 0:
-// no limit) or a signal comes.
-WaitResult WaitForInput(int fd, std::int64_t timeoutMs);
+enum class WaitResult { Input, Output, Timeout, Signal };
+// Waits until fd is readable (fd < 0: no input), outFd takes bytes or is
+// broken (outFd < 0: none), timeoutMs passes (< 0: no limit) or a signal
+// comes.
+WaitResult WaitForInput(int fd, std::int64_t timeoutMs, int outFd = -1);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend.h"
+#include "output.h"
 #include "plain.h"
 #include "signals.h"
 #include "terminal.h"
@@ -18,6 +19,7 @@ bool UsableTerminal()
 
 void StartConsole()
 {
+    KeepStandardDescriptors();
     if (UsableTerminal()) {
         static TerminalFrontEnd terminal(TerminalSetupFromEnvironment());
         if (terminal.Start()) {

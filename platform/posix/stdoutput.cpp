@@ -8,6 +8,7 @@
 
 StandardOutput& StartStandardOutput()
 {
+    KeepStandardDescriptors();
     static StandardOutput out;
     signal(SIGPIPE, SIG_IGN);
     return out;

@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "names.h"
@@ -28,9 +29,8 @@ std::string FullPath(std::string_view name)
 {
     std::string path(name);
     if (path.empty() || path.front() != '/') {
-        std::error_code error;
-        std::string cwd = std::filesystem::current_path(error).string();
-        if (error) return path;
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) == nullptr) return path;
         path = JoinPath(cwd, path);
     }
     std::vector<std::string_view> parts;
@@ -50,3 +50,5 @@ std::string FullPath(std::string_view name)
     for (std::string_view part : parts) (full += '/') += part;
     return full.empty() ? "/" : full;
 }
+
+std::string ProgramName() { return program_invocation_short_name; }

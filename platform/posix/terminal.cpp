@@ -113,6 +113,7 @@ void TerminalFrontEnd::Present()
 // again before the program waits.
 bool TerminalFrontEnd::ActOnSignals()
 {
+    if (SignalsHeld()) return false;
     if (int sig = TakeTerminateSignal()) Finish(128 + sig, {}, sig);
     if (TakeSuspend()) Suspend();
     if (TakeContinue()) {  // also after a SIGSTOP, which nobody sees coming
@@ -182,28 +183,52 @@ void TerminalFrontEnd::Pause(int ms)
     std::int64_t until = MonotonicMs() + ms;
     for (;;) {
         if (ActOnSignals()) Present();
-        if (TakeInterrupt()) BreakProgram();
+        if (!SignalsHeld() && TakeInterrupt()) BreakProgram();
         std::int64_t left = until - MonotonicMs();
         if (left <= 0) return;
         WaitForInput(-1, left);
     }
 }
 
-void TerminalFrontEnd::CheckInterrupts()
+// Ctrl-C typed ahead breaks at once, as Ctrl-Break does; the keys before
+// it go with it.
+void TerminalFrontEnd::BreakOnTypedCtrlC()
 {
-    ActOnSignals();  // a redraw waits for the program to wait
-    if (TakeInterrupt()) BreakProgram();
-    // Ctrl-C typed ahead breaks at once, as Ctrl-Break does; the keys
-    // before it go with it. A look every few milliseconds is soon enough
-    // and keeps a stream of writes cheap.
-    std::int64_t now = MonotonicMs();
-    if (now - lastInputLook < InputLookMs) return;
-    lastInputLook = now;
     ReadAvailable();
     if (decoder.pending.find('\x03') != std::string::npos) {
         decoder.pending.clear();
         BreakProgram();
     }
+}
+
+void TerminalFrontEnd::CheckInterrupts()
+{
+    if (SignalsHeld()) return;
+    ActOnSignals();  // a redraw waits for the program to wait
+    if (TakeInterrupt()) BreakProgram();
+    // A look every few milliseconds is soon enough and keeps a stream of
+    // writes cheap.
+    std::int64_t now = MonotonicMs();
+    if (now - lastInputLook < InputLookMs) return;
+    lastInputLook = now;
+    BreakOnTypedCtrlC();
+}
+
+void TerminalFrontEnd::AwaitDevice(int fd, int timeoutMs)
+{
+    Present();
+    if (ActOnSignals()) Present();
+    if (SignalsHeld()) {
+        WaitForInput(-1, timeoutMs, fd);
+        return;
+    }
+    if (TakeInterrupt()) BreakProgram();
+    BreakOnTypedCtrlC();
+    // The keyboard is watched too: Ctrl-C arrives as a byte in raw mode.
+    WaitForInput(decoder.inputEnded ? -1 : setup.inFd, timeoutMs, fd);
+    if (ActOnSignals()) Present();
+    if (TakeInterrupt()) BreakProgram();
+    BreakOnTypedCtrlC();
 }
 
 void TerminalFrontEnd::End(int code, std::string_view errorText) { Finish(code, errorText, 0); }

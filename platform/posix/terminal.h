@@ -29,12 +29,14 @@ public:
     void ToneOff() override;
     void Pause(int ms) override;
     void CheckInterrupts() override;
+    void AwaitDevice(int fd, int timeoutMs) override;
     [[noreturn]] void End(int code, std::string_view errorText) override;
 
 private:
     void Present();
     bool ActOnSignals();
     void ReadAvailable();
+    void BreakOnTypedCtrlC();
     void EnterRaw();
     void LeaveRaw(std::string bytes);
     void Suspend();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console.h"
+#include "fieldeditor.h"
 #include "screen.h"
 #include "testfrontend.h"
 

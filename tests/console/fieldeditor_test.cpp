@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console.h"
+#include "fieldeditor.h"
 #include "screen.h"
 #include "testfrontend.h"
 
@@ -183,6 +184,7 @@ public:
     void ToneOff() override { inner.ToneOff(); }
     void Pause(int ms) override { inner.Pause(ms); }
     void CheckInterrupts() override { inner.CheckInterrupts(); }
+    void AwaitDevice(int fd, int timeoutMs) override { inner.AwaitDevice(fd, timeoutMs); }
     void End(int code, std::string_view errorText) override { inner.End(code, errorText); }
 
     static constexpr int MarkBase = 0x20;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console.h"
+#include "fieldeditor.h"
 #include "fuzzsupport.h"
 #include "screen.h"
 #include "testfrontend.h"

@@ -1,11 +1,13 @@
 // Installing as a user would: cmake --install into a prefix, and the Debian
-// package built by CPack, listed, unpacked into a scratch root and run.
+// package built by CPack, listed, unpacked into a scratch root and run, and
+// checked by Debian's own checker.
 #include <gtest/gtest.h>
 
 #include "programs.h"
 #include "work_dir.h"
 
 #include <filesystem>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -39,7 +41,7 @@ TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
         EXPECT_EQ(ReadFile(installed), ReadFile(fs::path(ORV_SOURCE_DIR) / "examples" / sample)) << installed;
     }
     for (std::string_view name : pageNames) {
-        fs::path page = prefix.path / "share/man/man1" / (std::string(name) + ".1");
+        fs::path page = prefix.path / "share/man/man1" / (std::string(name) + ".1.gz");
         ASSERT_TRUE(fs::is_regular_file(page)) << page;
         if (std::string_view(MAN_PATH).empty()) continue;
         PipedRun shown = RunTool(MAN_PATH, {"--warnings", "-l", page.string()}, {"MANWIDTH=80", "MANPAGER=cat"});
@@ -49,33 +51,51 @@ TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
     }
 }
 
-TEST(DebianPackage, InstallsAndRuns) {
-    if (std::string_view(DPKG_DEB_PATH).empty()) GTEST_SKIP() << "dpkg-deb is not installed";
-    WorkDir out;
-    PipedRun cpack = RunTool(CPACK_PATH, {"-G", "DEB", "--config", std::string(ORV_BUILD_DIR) + "/CPackConfig.cmake",
-                                      "-B", out.path.string()});
-    ASSERT_TRUE(ExitedWith(cpack.status, 0)) << DescribeExit(cpack.status) << cpack.out << cpack.err;
-    const fs::path deb = out.path / ("orvtools_" + std::string(ORV_VERSION) + "_amd64.deb");
-    ASSERT_TRUE(fs::is_regular_file(deb)) << cpack.out;
+// The package, made once for all the tests of the suite.
+class DebianPackage : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (std::string_view(DPKG_DEB_PATH).empty()) return;
+        out = new WorkDir;
+        made = RunTool(CPACK_PATH, {"-G", "DEB", "--config", std::string(ORV_BUILD_DIR) + "/CPackConfig.cmake",
+                                    "-B", out->path.string()});
+        deb = out->path / ("orvtools_" + std::string(ORV_PACKAGE_VERSION) + "_amd64.deb");
+    }
+    static void TearDownTestSuite() {
+        delete out;
+        out = nullptr;
+    }
+    void SetUp() override {
+        if (std::string_view(DPKG_DEB_PATH).empty()) GTEST_SKIP() << "dpkg-deb is not installed";
+        ASSERT_TRUE(ExitedWith(made.status, 0)) << DescribeExit(made.status) << made.out << made.err;
+        ASSERT_TRUE(fs::is_regular_file(deb)) << made.out;
+    }
 
+    static inline WorkDir* out = nullptr;
+    static inline PipedRun made;
+    static inline fs::path deb;
+};
+
+TEST_F(DebianPackage, InstallsAndRuns) {
     PipedRun fields = RunTool(DPKG_DEB_PATH, {"-f", deb.string(), "Package", "Version", "Maintainer", "Depends"});
     ASSERT_TRUE(ExitedWith(fields.status, 0)) << fields.err;
     EXPECT_NE(fields.out.find("Package: orvtools\n"), std::string::npos) << fields.out;
-    EXPECT_NE(fields.out.find("Version: " + std::string(ORV_VERSION) + "\n"), std::string::npos) << fields.out;
+    EXPECT_NE(fields.out.find("Version: " + std::string(ORV_PACKAGE_VERSION) + "\n"), std::string::npos)
+        << fields.out;
     EXPECT_NE(fields.out.find("Maintainer: "), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
 
     PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});
     ASSERT_TRUE(ExitedWith(listing.status, 0)) << listing.err;
     for (std::string_view name : pageNames)
-        EXPECT_NE(listing.out.find("./usr/share/man/man1/" + std::string(name) + ".1\n"), std::string::npos)
+        EXPECT_NE(listing.out.find("./usr/share/man/man1/" + std::string(name) + ".1.gz\n"), std::string::npos)
             << listing.out;
     for (std::string_view sample : sampleNames) {
         EXPECT_NE(listing.out.find("./usr/share/doc/orvtools/examples/" + std::string(sample) + "\n"),
                   std::string::npos) << listing.out;
     }
 
-    const fs::path root = out.path / "root";
+    const fs::path root = out->path / "root";
     PipedRun extract = RunTool(DPKG_DEB_PATH, {"-x", deb.string(), root.string()});
     ASSERT_TRUE(ExitedWith(extract.status, 0)) << extract.err;
     for (const Program& program : programs) {
@@ -85,6 +105,17 @@ TEST(DebianPackage, InstallsAndRuns) {
         EXPECT_TRUE(ExitedWith(version.status, 0)) << DescribeExit(version.status) << version.error;
         EXPECT_EQ(version.out, VersionLine(program.name));
     }
+}
+
+// No error and no warning: every tag lintian shows starts its line with
+// its level, "E: " or "W: " for these two.
+TEST_F(DebianPackage, LintianFindsNoErrorOrWarning) {
+    if (std::string_view(LINTIAN_PATH).empty()) GTEST_SKIP() << "lintian is not installed";
+    PipedRun lint = RunTool(LINTIAN_PATH, {"--fail-on", "error,warning", deb.string()});
+    EXPECT_TRUE(ExitedWith(lint.status, 0)) << DescribeExit(lint.status) << lint.out << lint.err;
+    std::istringstream lines(lint.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 // The report's exact bytes wherever standard output goes.
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,21 +13,6 @@ std::string Report(int mode, int columns)
 {
     return "\r\nCurrent video mode: " + std::to_string(mode) + "\r\n\r\nScreen Width: " + std::to_string(columns) +
            " columns\r\n\r\n";
-}
-
-// Waits for the child to end, at most timeout; empty when it did not.
-std::optional<ExitStatus> WaitWithin(pid_t pid, milliseconds timeout)
-{
-    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    pollfd p{pidfd, POLLIN, 0};
-    bool ended = pidfd >= 0 && poll(&p, 1, static_cast<int>(timeout.count())) == 1;
-    if (pidfd >= 0) close(pidfd);
-    if (!ended) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!ended) return std::nullopt;
-    return ExitFromWaitStatus(status);
 }
 
 // vidmode with a terminal of the given size as standard input, as standard
@@ -49,9 +30,9 @@ TerminalRun RunWithTerminal(int columns, std::vector<std::string> env, const cha
 {
     WorkDir dir;
     const std::string outPath = stdoutPath ? stdoutPath : (dir.path / "out.txt").string();
-    int master = -1, slave = -1;
-    winsize size{25, static_cast<unsigned short>(columns), 0, 0};
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return {};
+    PtyPair pty;
+    std::string error;
+    if (!OpenPty(pty, 25, columns, error)) return {};
     RunOptions options;
     options.program = VIDMODE_PATH;
     options.env = std::move(env);
@@ -60,16 +41,15 @@ TerminalRun RunWithTerminal(int columns, std::vector<std::string> env, const cha
         int null = open("/dev/null", O_RDWR);
         // A session of its own: this terminal is the only one it can find.
         if (setsid() < 0 || out < 0 || null < 0 || dup2(out, 1) != 1) return false;
-        if (as == TerminalAs::StandardInput) return dup2(null, 2) == 2 && dup2(slave, 0) == 0;
-        if (as == TerminalAs::StandardError) return dup2(slave, 2) == 2 && dup2(null, 0) == 0;
-        return ioctl(slave, TIOCSCTTY, 0) == 0 && dup2(null, 2) == 2 && dup2(null, 0) == 0;
+        if (as == TerminalAs::StandardInput) return dup2(null, 2) == 2 && dup2(pty.slave, 0) == 0;
+        if (as == TerminalAs::StandardError) return dup2(pty.slave, 2) == 2 && dup2(null, 0) == 0;
+        return ioctl(pty.slave, TIOCSCTTY, 0) == 0 && dup2(null, 2) == 2 && dup2(null, 0) == 0;
     };
-    std::string error;
     pid_t pid = SpawnChild(options, connect, error);
-    close(slave);
+    close(pty.slave);
     TerminalRun run;
-    if (pid > 0) run.status = WaitWithin(pid, waitLimit);
-    close(master);
+    if (pid > 0) run.status = WaitForChild(pid, waitLimit);
+    close(pty.master);
     if (!stdoutPath) run.out = ReadFile(outPath);
     return run;
 }
@@ -132,7 +112,7 @@ TEST(Vidmode, FailedWritesStillEndWithZero)
     pid_t pid = SpawnChild(options, [&] { return dup2(ends[1], 1) == 1; }, error);
     close(ends[1]);
     ASSERT_GT(pid, 0) << error;
-    std::optional<ExitStatus> status = WaitWithin(pid, waitLimit);
+    std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
     EXPECT_TRUE(ExitedWith(status, 0)) << DescribeExit(status);
 }
 }  // namespace

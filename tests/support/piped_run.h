@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "exit_status.h"
-#include "pty_session.h"
 #include "spawn.h"
 
 struct PipedRun {

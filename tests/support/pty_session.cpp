@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -148,15 +147,10 @@ PtySession::~PtySession() {
 }
 
 bool StartSession(PtySession& session, const RunOptions& options, std::string& error) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.rows);
-    size.ws_col = static_cast<unsigned short>(options.cols);
-    if (openpty(&session.master, &session.slave, nullptr, nullptr, &size) != 0) {
-        error = std::string("openpty: ") + std::strerror(errno);
-        return false;
-    }
-    fcntl(session.master, F_SETFD, FD_CLOEXEC);
-    fcntl(session.slave, F_SETFD, FD_CLOEXEC);
+    PtyPair pty;
+    if (!OpenPty(pty, options.rows, options.cols, error)) return false;
+    session.master = pty.master;
+    session.slave = pty.slave;
     fcntl(session.master, F_SETFL, fcntl(session.master, F_GETFL) | O_NONBLOCK);
     tcgetattr(session.slave, &session.modesBefore);
     SetUpTerminal(session, options.rows, options.cols);

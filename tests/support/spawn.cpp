@@ -9,6 +9,9 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,4 +106,30 @@ pid_t SpawnChild(const RunOptions& options, const std::function<bool()>& connect
         return -1;
     }
     return pid;
+}
+
+std::optional<ExitStatus> WaitForChild(pid_t pid, milliseconds timeout) {
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pollfd p{pidfd, POLLIN, 0};
+    bool ended = pidfd >= 0 && poll(&p, 1, static_cast<int>(timeout.count())) == 1;
+    if (pidfd >= 0) close(pidfd);
+    if (!ended) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) return std::nullopt;
+    return ExitFromWaitStatus(status);
+}
+
+bool OpenPty(PtyPair& pty, int rows, int cols, std::string& error) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    if (openpty(&pty.master, &pty.slave, nullptr, nullptr, &size) != 0) {
+        error = std::string("openpty: ") + std::strerror(errno);
+        return false;
+    }
+    fcntl(pty.master, F_SETFD, FD_CLOEXEC);
+    fcntl(pty.slave, F_SETFD, FD_CLOEXEC);
+    return true;
 }

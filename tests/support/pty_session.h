@@ -18,11 +18,6 @@
 struct VTerm;
 struct VTermScreen;
 
-using std::chrono::milliseconds;
-
-// Generous, for a loaded two-core machine running a sanitizer build.
-inline constexpr milliseconds waitLimit{15000};
-
 // One screen cell as the terminal shows it. fg and bg are ANSI palette
 // indexes, -1 for the terminal's default colour.
 struct CellView {
