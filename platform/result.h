@@ -38,6 +38,12 @@ constexpr ErrorCode fileErrors[] = {
     {EROFS, ResultAccessDenied},  {EISDIR, ResultAccessDenied},  {ENOSPC, ResultShortWrite},
 };
 
+// The printer's own faults; the file codes where they apply first.
+constexpr ErrorCode printerErrors[] = {
+    {EPIPE, ResultWriteFault},      {EIO, ResultWriteFault},      {EAGAIN, ResultDeviceNotReady},
+    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},
+};
+
 // A system call interrupted by a signal: lets a Ctrl-Break or a terminating
 // signal take effect before the call is retried.
 void AfterInterrupt();
