@@ -21,8 +21,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The test programs run under Wine.
+# The test programs run under Wine (tests/CMakeLists.txt).
 find_program(ORV_WINE NAMES wine)
-if(ORV_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ORV_WINE})
-endif()

@@ -62,10 +62,12 @@ int CreateHostReplacement(std::string_view name, std::string& target, std::strin
     std::size_t cut = path.find_last_of("\\/:");
     std::string folder = cut == std::string::npos ? "." : path.substr(0, cut + 1);
     wchar_t temp[MAX_PATH];
-    if (GetTempFileNameW(Wide(folder).c_str(), L"orv", 0, temp) == 0) {
-        errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : ENOENT;
-        _doserrno = GetLastError();
-        return FailOpening(path), -1;
+    const std::wstring wideFolder = Wide(folder);
+    if (GetTempFileNameW(wideFolder.c_str(), L"orv", 0, temp) == 0) {
+        const DWORD folderAttributes = GetFileAttributesW(wideFolder.c_str());
+        if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return SetSystemFailure(ResultPathNotFound, path, ENOENT), -1;
+        return SetSystemFailure(ResultAccessDenied, path, EACCES), -1;
     }
     temporary = Narrow(temp);
     int fd = OpenDescriptor(temporary, _O_RDWR | _O_TRUNC);
