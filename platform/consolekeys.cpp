@@ -10,7 +10,7 @@ constexpr std::uint16_t VkCancel = 0x03, VkTab = 0x09;
 
 struct VirtualKeyScan {
     std::uint16_t virtualKey;
-    std::uint8_t scan;  // the DOS scan code of the key alone
+    std::uint8_t scan;  // the DOS scan code of the key alone, or its character
 };
 
 // The cursor, editing and function keys; the rest of the keyboard types
@@ -21,6 +21,10 @@ constexpr VirtualKeyScan namedKeys[] = {
     {0x70, 59},  {0x71, 60},  {0x72, 61},  {0x73, 62},  {0x74, 63},  {0x75, 64},
     {0x76, 65},  {0x77, 66},  {0x78, 67},  {0x79, 68},  {0x7A, 133}, {0x7B, 134},
 };
+
+// Keys that type a control character; some consoles (Wine's on a
+// terminal) leave the character out of the record.
+constexpr VirtualKeyScan controlKeys[] = {{0x08, 8}, {0x09, 9}, {0x0D, 13}, {0x1B, 27}};
 
 constexpr std::uint8_t ShiftTabScan = 15;
 
@@ -39,7 +43,11 @@ ConsoleKey MapConsoleKey(const ConsoleKeyRecord& record)
         if (k.virtualKey == record.virtualKey) return Extended(ModifiedScan(k.scan, modifiers));
     if (record.virtualKey == VkCancel) return {ConsoleKey::Key, {KeyInput::Break, 0}, 0};
     if (record.virtualKey == VkTab && modifiers & 1) return Extended(ShiftTabScan);
-    if (record.ch == 0) return {};
+    if (record.ch == 0) {
+        for (const VirtualKeyScan& k : controlKeys)
+            if (k.virtualKey == record.virtualKey) return {ConsoleKey::Key, {KeyInput::Key, k.scan}, 0};
+        return {};
+    }
     // Alt with a letter or digit is a key of its own; Ctrl with Alt is AltGr,
     // which types the character.
     if ((modifiers & 6) == 2 && record.ch < 0x80)
