@@ -202,3 +202,26 @@ TEST_F(InTerminal, CtrlCBreaksWithTheExitCodeOfCtrlBreak)
     EXPECT_EQ(Files(windowsDir.path), Files(posixDir.path));
 }
 }  // namespace
+
+namespace {
+// vidmode in a terminal: Wine's console has the terminal's size.
+TEST(VidmodeInTerminal, ReportsTheConsoleColumnsAsThePosixBuildDoes)
+{
+    for (int cols : {100, 40}) {
+        WorkDir dir;
+        RunOptions posixRun = ProgramIn(VIDMODE_PATH, dir.path.string());
+        RunOptions windowsRun = UnderWine("vidmode", dir.path);
+        posixRun.cols = windowsRun.cols = cols;
+        PtySession posix, windows;
+        std::string error;
+        ASSERT_TRUE(StartSession(posix, posixRun, error)) << error;
+        ASSERT_TRUE(StartSession(windows, windowsRun, error)) << error;
+        ASSERT_TRUE(WaitForExit(posix));
+        ASSERT_TRUE(WaitForExit(windows)) << ScreenText(windows);
+        EXPECT_TRUE(ExitedWith(windows.exitStatus, 0)) << DescribeExit(windows.exitStatus);
+        const std::string report = ScreenText(posix);
+        EXPECT_NE(report.find("Screen Width: " + std::to_string(cols) + " columns"), std::string::npos) << report;
+        EXPECT_EQ(ScreenText(windows), report) << cols << " columns";
+    }
+}
+}  // namespace
