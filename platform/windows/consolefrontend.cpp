@@ -13,6 +13,9 @@
 
 namespace {
 constexpr std::int64_t InputLookMs = 10;
+
+// The console the program took over, for a crash to give back.
+ConsoleFrontEnd* taken = nullptr;
 constexpr DWORD RecordsAtOnce = 64;
 
 // The Windows console reads attribute bit 7 as a bright background; the
@@ -58,6 +61,13 @@ void AppendUtf8(std::string& out, char32_t c)
 }
 }  // namespace
 
+// A crash gives the console back before the system reports it.
+LONG WINAPI ConsoleFrontEnd::OnCrash(EXCEPTION_POINTERS*)
+{
+    if (taken) taken->Restore();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 bool ConsoleFrontEnd::Start()
 {
     in = GetStdHandle(STD_INPUT_HANDLE);
@@ -70,6 +80,8 @@ bool ConsoleFrontEnd::Start()
     savedOutCodePage = GetConsoleOutputCP();
     GetConsoleCursorInfo(out, &savedCursor);
     savedAttributes = info.wAttributes;
+    taken = this;
+    SetUnhandledExceptionFilter(OnCrash);
     decoder.source = KeySource::Terminal;
     // Keys as records, Ctrl-C among them; UTF-8 for the text written
     // after the end (the error report, a printer command's output).

@@ -30,6 +30,7 @@ private:
     void TakeRecord(const KEY_EVENT_RECORD& record);
     void BreakOnTypedCtrlC();
     void Restore();
+    static LONG WINAPI OnCrash(EXCEPTION_POINTERS*);
 
     HANDLE in = nullptr, out = nullptr;
     DWORD savedInMode = 0, savedOutMode = 0;

@@ -105,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"glimprint: the listing in the default printer file", "glimprint", "", both, {}, true},
         PlainCase{"glimprint: the listing where LPT1 names", "glimprint", "", both, {"LPT1=OUT.PRN"}, true},
         PlainCase{"glimprint without GLIM.KEY", "glimprint", "", {}, {}, false},
+        PlainCase{"glimprint: a printer command that fails", "glimprint", "", both, {"LPT1=|exit 3"}, true},
         PlainCase{"vidmode without a console: COLUMNS", "vidmode", "", {}, {"COLUMNS=132"}, true},
         PlainCase{"vidmode without a console or COLUMNS", "vidmode", "", {}, {}, true}),
     [](const testing::TestParamInfo<PlainCase>& info) { return "case" + std::to_string(info.index); });
