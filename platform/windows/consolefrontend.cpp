@@ -80,6 +80,7 @@ bool ConsoleFrontEnd::Start()
     savedOutCodePage = GetConsoleOutputCP();
     GetConsoleCursorInfo(out, &savedCursor);
     savedAttributes = info.wAttributes;
+    escBecomesAlt = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     taken = this;
     SetUnhandledExceptionFilter(OnCrash);
     decoder.source = KeySource::Terminal;
@@ -178,7 +179,15 @@ void ConsoleFrontEnd::Restore()
 void ConsoleFrontEnd::TakeRecord(const KEY_EVENT_RECORD& record)
 {
     if (!record.bKeyDown) return;
-    const ConsoleKey key = MapConsoleKey({record.wVirtualKeyCode, char32_t(record.uChar.UnicodeChar), record.dwControlKeyState});
+    const DWORD state = record.dwControlKeyState;
+    const char32_t ch = record.uChar.UnicodeChar;
+    // Wine's console on a terminal makes Alt of an Esc and the key after it:
+    // they go to the decoder as the terminal sent them, so that the pair
+    // means what it means to the POSIX build in that terminal.
+    const bool escThenKey = escBecomesAlt && ch != 0 && (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) &&
+                            !(state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED));
+    const ConsoleKey key = escThenKey ? ConsoleKey{ConsoleKey::Character, {}, ch}
+                                      : MapConsoleKey({record.wVirtualKeyCode, ch, state});
     if (key.kind == ConsoleKey::Ignored) return;
     const int repeat = std::max<int>(1, record.wRepeatCount);
     if (key.kind == ConsoleKey::Key) {
@@ -189,7 +198,10 @@ void ConsoleFrontEnd::TakeRecord(const KEY_EVENT_RECORD& record)
         return;
     }
     std::string bytes;
-    for (int i = 0; i < repeat; ++i) AppendUtf8(bytes, key.ch);
+    for (int i = 0; i < repeat; ++i) {
+        if (escThenKey) bytes += '\x1b';
+        AppendUtf8(bytes, key.ch);
+    }
     FeedKeyBytes(decoder, bytes, MonotonicMs());
 }
 

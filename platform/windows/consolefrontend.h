@@ -38,6 +38,7 @@ private:
     CONSOLE_CURSOR_INFO savedCursor{};
     WORD savedAttributes = 7;
     bool restored = false;
+    bool escBecomesAlt = false;  // Wine's console on a terminal: Esc and a key come as Alt with it
 
     // What the console shows, as far as the frames sent so far made it.
     Cell shown[ScreenRows][ScreenColumns];
