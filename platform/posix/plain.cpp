@@ -3,17 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
-#include "output.h"
-#include "plaintext.h"
 #include "signals.h"
 
-PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
-{
-    decoder.source = KeySource::Plain;
-}
+// POSIX text lines end with LF.
+const std::string_view PlainLineEnd = "\n";
 
 void PlainFrontEnd::ActOnSignals()
 {
@@ -61,18 +55,4 @@ void PlainFrontEnd::AwaitDevice(int fd, int timeoutMs)
     ActOnSignals();
     WaitForInput(-1, timeoutMs, fd);
     ActOnSignals();
-}
-
-void PlainFrontEnd::ShowScreen(std::string_view errorText)
-{
-    std::fflush(stdout);
-    // Standard output may be the printer, which must get the listing whole.
-    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen(), "\n"));
-    WriteAll(errFd, errorText);
-}
-
-void PlainFrontEnd::End(int code, std::string_view errorText)
-{
-    ShowScreen(errorText);
-    std::exit(code);
 }

@@ -2,19 +2,11 @@
 
 #include <io.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-
 #include "ctrlevents.h"
 #include "interrupts.h"
-#include "output.h"
-#include "plaintext.h"
 
-PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
-{
-    decoder.source = KeySource::Plain;
-}
+// Windows programs end their text lines with CR LF.
+const std::string_view PlainLineEnd = "\r\n";
 
 void PlainFrontEnd::ActOnSignals()
 {
@@ -57,19 +49,4 @@ void PlainFrontEnd::AwaitDevice(int, int timeoutMs)
     ActOnSignals();
     WaitForHandle(nullptr, timeoutMs);
     ActOnSignals();
-}
-
-// Windows programs end their text lines with CR LF.
-void PlainFrontEnd::ShowScreen(std::string_view errorText)
-{
-    std::fflush(stdout);
-    // Standard output may be the printer, which must get the listing whole.
-    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen(), "\r\n"));
-    WriteAll(errFd, errorText);
-}
-
-void PlainFrontEnd::End(int code, std::string_view errorText)
-{
-    ShowScreen(errorText);
-    std::exit(code);
 }

@@ -163,6 +163,16 @@ protected:
                              << b.row << "," << b.col << (b.visible ? " shown" : " hidden");
     }
 
+    // Both end with code, the cursor shown again, the same files left.
+    void ExpectBothEnd(int code)
+    {
+        ASSERT_TRUE(WaitForExit(posix));
+        ASSERT_TRUE(WaitForExit(windows)) << ScreenText(windows);
+        EXPECT_TRUE(ExitedWith(windows.exitStatus, code)) << DescribeExit(windows.exitStatus);
+        EXPECT_TRUE(CursorNow(windows).visible);
+        EXPECT_EQ(Files(windowsDir.path), Files(posixDir.path));
+    }
+
     WorkDir posixDir, windowsDir;
     PtySession posix, windows;
 };
@@ -185,26 +195,16 @@ TEST_F(InTerminal, OrvinstKeysArriveAndTheFilesAreTheSame)
     WaitBoth("Configure ORV.EXE? (Y/N) Y");
     ExpectSameScreens();
     SendBoth("Y");
-    ASSERT_TRUE(WaitForExit(posix));
-    ASSERT_TRUE(WaitForExit(windows)) << ScreenText(windows);
-    EXPECT_TRUE(ExitedWith(windows.exitStatus, 0)) << DescribeExit(windows.exitStatus);
-    EXPECT_TRUE(CursorNow(windows).visible);
-    EXPECT_EQ(Files(windowsDir.path), Files(posixDir.path));
+    ExpectBothEnd(0);
 }
 
 TEST_F(InTerminal, CtrlCBreaksWithTheExitCodeOfCtrlBreak)
 {
     Start("orvinst", "Press Esc when finished");
     SendBoth("\x03");
-    ASSERT_TRUE(WaitForExit(posix));
-    ASSERT_TRUE(WaitForExit(windows)) << ScreenText(windows);
-    EXPECT_TRUE(ExitedWith(windows.exitStatus, 255)) << DescribeExit(windows.exitStatus);
-    EXPECT_TRUE(CursorNow(windows).visible);
-    EXPECT_EQ(Files(windowsDir.path), Files(posixDir.path));
+    ExpectBothEnd(255);
 }
-}  // namespace
 
-namespace {
 // vidmode in a terminal: Wine's console has the terminal's size.
 TEST(VidmodeInTerminal, ReportsTheConsoleColumnsAsThePosixBuildDoes)
 {
