@@ -121,6 +121,9 @@ protected:
         ASSERT_TRUE(StartSession(posix, ProgramIn(ORVINST_PATH, posixDir.path.string()), error)) << error;
         ASSERT_TRUE(StartSession(windows, UnderWine(program, windowsDir.path), error)) << error;
         WaitBoth(text);
+        // Keys typed before Wine's console has taken the terminal out of
+        // line mode would be echoed and held back.
+        ASSERT_TRUE(WaitUntil(windows, [&] { return !(ModesNow(windows).c_lflag & (ECHO | ICANON)); }));
     }
 
     // Until text shows anywhere on both screens.
