@@ -66,6 +66,8 @@ struct PlainCase {
     bool sameErrors = true;             // standard error too (no system's words in it)
 };
 
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.what; }
+
 class PlainRuns : public testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainRuns, GiveTheSameBytesAndExitCode)
@@ -105,7 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"glimprint: the listing in the default printer file", "glimprint", "", both, {}, true},
         PlainCase{"glimprint: the listing where LPT1 names", "glimprint", "", both, {"LPT1=OUT.PRN"}, true},
         PlainCase{"glimprint without GLIM.KEY", "glimprint", "", {}, {}, false},
-        PlainCase{"glimprint: a printer command that fails", "glimprint", "", both, {"LPT1=|exit 3"}, true},
+        // The reason named depends on whether the command has ended before
+        // the first line reaches it (a broken pipe) or after.
+        PlainCase{"glimprint: a printer command that fails", "glimprint", "", both, {"LPT1=|exit 3"}, false},
         PlainCase{"vidmode without a console: COLUMNS", "vidmode", "", {}, {"COLUMNS=132"}, true},
         PlainCase{"vidmode without a console or COLUMNS", "vidmode", "", {}, {}, true}),
     [](const testing::TestParamInfo<PlainCase>& info) { return "case" + std::to_string(info.index); });
