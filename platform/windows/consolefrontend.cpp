@@ -149,25 +149,12 @@ void ConsoleFrontEnd::Present()
     shownShape = shape;
 }
 
-// The modes, code pages, cursor and colours the console had; the cursor
-// at the start of the line after the model's cursor, as the prompt follows.
+// The modes, code pages, cursor and colours the console had. The cursor
+// stays where the last frame put the model's, as the POSIX build leaves it.
 void ConsoleFrontEnd::Restore()
 {
     if (restored) return;
     restored = true;
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    if (GetConsoleScreenBufferInfo(out, &info)) {
-        const int rows = std::min(ScreenRows, info.srWindow.Bottom - info.srWindow.Top + 1);
-        SHORT y = SHORT(info.srWindow.Top + std::min(TheScreen().cursorY, rows));
-        if (y >= info.dwSize.Y) {
-            // The last row of the buffer: a line end scrolls it up.
-            SetConsoleCursorPosition(out, COORD{0, SHORT(info.dwSize.Y - 1)});
-            DWORD written;
-            WriteConsoleW(out, L"\n", 1, &written, nullptr);
-        } else {
-            SetConsoleCursorPosition(out, COORD{info.srWindow.Left, y});
-        }
-    }
     SetConsoleCursorInfo(out, &savedCursor);
     SetConsoleTextAttribute(out, savedAttributes);
     SetConsoleMode(in, savedInMode);

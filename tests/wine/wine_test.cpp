@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,15 +120,14 @@ class InTerminal : public testing::Test {
 protected:
     void Start(std::string_view program, std::string_view text)
     {
-        CopyExample(posixDir, "ORV.EXE");
-        CopyExample(windowsDir, "ORV.EXE");
+        for (const char* name : both) {
+            CopyExample(posixDir, name);
+            CopyExample(windowsDir, name);
+        }
         std::string error;
-        ASSERT_TRUE(StartSession(posix, ProgramIn(ORVINST_PATH, posixDir.path.string()), error)) << error;
+        ASSERT_TRUE(StartSession(posix, ProgramIn(PosixProgram(program), posixDir.path.string()), error)) << error;
         ASSERT_TRUE(StartSession(windows, UnderWine(program, windowsDir.path), error)) << error;
         WaitBoth(text);
-        // Keys typed before Wine's console has taken the terminal out of
-        // line mode would be echoed and held back.
-        ASSERT_TRUE(WaitUntil(windows, [&] { return !(ModesNow(windows).c_lflag & (ECHO | ICANON)); }));
     }
 
     // Until text shows anywhere on both screens.
@@ -139,6 +139,14 @@ protected:
 
     void SendBoth(std::string_view keys)
     {
+        // Keys typed before Wine's console has taken the terminal out of
+        // line mode would be echoed and held back. That change comes without
+        // output, so the modes are looked at every few milliseconds.
+        auto raw = [&] { return !(ModesNow(windows).c_lflag & (ECHO | ICANON)); };
+        for (const auto until = std::chrono::steady_clock::now() + waitLimit;
+             !raw() && std::chrono::steady_clock::now() < until;)
+            WaitUntil(windows, raw, milliseconds(20));
+        ASSERT_TRUE(raw());
         SendKeys(posix, keys);
         SendKeys(windows, keys);
     }
@@ -210,6 +218,15 @@ TEST_F(InTerminal, CtrlCBreaksWithTheExitCodeOfCtrlBreak)
     Start("orvinst", "Press Esc when finished");
     SendBoth("\x03");
     ExpectBothEnd(255);
+}
+
+TEST_F(InTerminal, GlimprintShowsTheSameLinesAndPrintsTheSameListing)
+{
+    Start("glimprint", "OPEN");
+    ExpectBothEnd(0);
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(windows, row), RowText(posix, row)) << "row " << row;
+    EXPECT_EQ(CursorNow(windows).row, CursorNow(posix).row) << "where the prompt follows";
+    EXPECT_EQ(CursorNow(windows).col, CursorNow(posix).col) << "where the prompt follows";
 }
 
 // vidmode in a terminal: Wine's console has the terminal's size.
