@@ -8,10 +8,10 @@
 #include "fieldeditor.h"
 #include "dialogs.h"
 #include "frontend.h"
+#include "interrupts.h"
 #include "patcher.h"
 #include "screen.h"
 #include "settings.h"
-#include "system.h"
 
 ShortString<4> answer;
 std::uint8_t lastKey = 0;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "screen.h"
-#include "system.h"
 
 namespace {
 FrontEnd* current = nullptr;

@@ -39,6 +39,11 @@ void StartConsole();
 FrontEnd& CurrentFrontEnd();
 void InstallFrontEnd(FrontEnd* frontEnd);
 
+// Shows the final console, restores the terminal, ends with code.
+[[noreturn]] void EndProgram(int code);
+// "Runtime error NNN at location." on standard error, exit code = code.
+[[noreturn]] void RuntimeError(int code, std::string_view location);
+
 // Ctrl-Break: "^C" at the cursor, exit code 255.
 [[noreturn]] void BreakProgram();
 

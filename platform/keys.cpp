@@ -59,6 +59,14 @@ constexpr Named linuxFunctionKeys[] = {F1, F2, F3, F4, F5};
 // The keypad in application mode, SS3 j .. SS3 y.
 constexpr std::string_view keypadChars = "*+,-./0123456789";
 
+// Alt + letter gives the letter key's scan code, Alt + digit 120..129
+// (a console reports Alt with its key records).
+constexpr std::uint8_t altLetterScan[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+};
+constexpr std::uint8_t altDigitScan[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
+
 constexpr std::uint8_t ShiftTabScan = 15;
 constexpr std::uint8_t CtrlAtScan = 3;
 // Longer unfinished sequences are garbage, not keys.
@@ -71,12 +79,12 @@ KeyDecoding Plain(std::uint8_t code, std::size_t length) { return {KeyDecoding::
 KeyDecoding Dropped(std::size_t length) { return {KeyDecoding::Dropped, {}, length}; }
 KeyDecoding Incomplete() { return {}; }
 
-KeyDecoding NamedKey(Named key, int modifiers, std::size_t length)
+std::uint8_t CodeWith(const ExtendedCodes& c, int modifiers)
 {
-    const ExtendedCodes& c = namedCodes[key];
-    std::uint8_t scan = modifiers & Ctrl ? c.ctrl : modifiers & Alt ? c.alt : modifiers & Shift ? c.shift : c.plain;
-    return Extended(scan, length);
+    return modifiers & Ctrl ? c.ctrl : modifiers & Alt ? c.alt : modifiers & Shift ? c.shift : c.plain;
 }
+
+KeyDecoding NamedKey(Named key, int modifiers, std::size_t length) { return Extended(CodeWith(namedCodes[key], modifiers), length); }
 
 KeyDecoding ControlOrAscii(std::uint8_t b, KeySource source)
 {
@@ -214,6 +222,21 @@ KeyDecoding DecodeEscape(std::string_view bytes, KeySource source, bool final)
     return loneEsc;
 }
 }  // namespace
+
+std::uint8_t ModifiedScan(std::uint8_t scan, int modifiers)
+{
+    for (const ExtendedCodes& c : namedCodes)
+        if (c.plain == scan) return CodeWith(c, modifiers);
+    return scan;
+}
+
+std::uint8_t AltScan(char c)
+{
+    if (c >= 'a' && c <= 'z') return altLetterScan[c - 'a'];
+    if (c >= 'A' && c <= 'Z') return altLetterScan[c - 'A'];
+    if (c >= '0' && c <= '9') return altDigitScan[c - '0'];
+    return 0;
+}
 
 KeyDecoding DecodeKey(std::string_view bytes, KeySource source, bool final)
 {

@@ -29,6 +29,13 @@ struct KeyDecoding {
 // decided now: a lone Esc, or dropped.
 KeyDecoding DecodeKey(std::string_view bytes, KeySource source, bool final);
 
+// The extended code of the named key (cursor, editing and function keys)
+// whose plain code is scan, with Shift (1), Alt (2) or Ctrl (4) held;
+// scan itself for any other key.
+std::uint8_t ModifiedScan(std::uint8_t scan, int modifiers);
+// Alt with a letter or a digit: its extended code; 0 for anything else.
+std::uint8_t AltScan(char c);
+
 struct KeyDecoder {
     KeySource source = KeySource::Terminal;
     int escDelayMs = 30;

@@ -9,6 +9,11 @@
 // Empty when there is none.
 std::string MatchEntry(std::string_view path, bool filesOnly = false);
 
+// PATH-style lists separate their directories with this.
+extern const char PathListSeparator;
+// dir/name; an empty dir is the current directory.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
 // The name as it exists on disk (exact or a case variant), or as given when
 // there is neither: the name a file is opened or created under.
 std::string DiskName(std::string_view name);

@@ -1,8 +1,9 @@
 #pragma once
 // The printer "LPT1". The environment variable LPT1 names where its stream
-// goes: unset or empty, the file "LPT1.PRN" in the current directory;
-// "|command", the standard input of /bin/sh -c command; anything else, a
-// device or file path opened for writing. Every byte passes unchanged, also
+// goes: unset or empty, a file in the current directory ("LPT1.PRN"; on
+// Windows, where that name is the port itself, "PRINTER.PRN"); "|command",
+// the standard input of the command run by /bin/sh -c (Windows: cmd /c);
+// anything else, a device or file path opened for writing. Every byte passes unchanged, also
 // on a terminal line (a serial printer), whose output processing is off
 // while the printer is open.
 //
@@ -50,6 +51,8 @@ void WriteText(Printer& p, std::string_view s, int w = 0);
 void WriteNumber(Printer& p, long n, int w = 0);
 // CR LF, then the line goes to the destination.
 void NewLine(Printer& p);
+// The host's part of NewLine: hands the line on and empties it.
+void SendLine(Printer& p);
 // Hands on what is left, closes the destination and waits for a printer
 // command; a command that was handed bytes and did not end successfully is
 // fault 160. What the

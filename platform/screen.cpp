@@ -4,7 +4,6 @@
 #include <string>
 
 #include "frontend.h"
-#include "system.h"
 
 namespace {
 Screen screen;

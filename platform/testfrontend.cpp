@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "screen.h"
-#include "signals.h"
+#include "interrupts.h"
 
 namespace {
 struct ProgramExit {

@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "screen.h"
+#include "search.h"
 #include "system.h"
 
 CodeTable codeTable;

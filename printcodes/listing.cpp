@@ -1,8 +1,11 @@
 #include "listing.h"
 
 #include "codetable.h"
+#include "frontend.h"
+#include "result.h"
 #include "printer.h"
 #include "screen.h"
+#include "search.h"
 #include "system.h"
 
 std::string keyFilePath;

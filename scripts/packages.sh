@@ -20,14 +20,22 @@ needed_packages=(
   enscript ghostscript
 )
 
+# The Windows leg of scripts/test: the mingw-w64 cross compiler, Wine to run
+# its programs, GoogleTest's sources to build the unit tests with it. They
+# are installed where they can be; where not, the leg is skipped.
+windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest)
+
 is_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-# Installs whatever of the needed packages is missing; apt-get runs only then.
+# Installs whatever of the packages named (default: the needed ones) is
+# missing; apt-get runs only then.
 install_missing_packages() {
   local missing=() p
-  for p in "${needed_packages[@]}"; do
+  local wanted=("$@")
+  ((${#wanted[@]} > 0)) || wanted=("${needed_packages[@]}")
+  for p in "${wanted[@]}"; do
     is_installed "$p" || missing+=("$p")
   done
   ((${#missing[@]} == 0)) && return 0

@@ -1,6 +1,6 @@
 #include "options.h"
 #include "stdoutput.h"
-#include "system.h"
+#include "videomode.h"
 
 int main(int argc, char** argv)
 {

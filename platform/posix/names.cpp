@@ -47,6 +47,15 @@ std::string MatchEntry(std::string_view path, bool filesOnly)
     return {};
 }
 
+const char PathListSeparator = ':';
+
+std::string JoinPath(std::string_view dir, std::string_view name)
+{
+    std::string path(dir);
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path += name;
+}
+
 std::string DiskName(std::string_view name)
 {
     std::string existing = MatchEntry(name);

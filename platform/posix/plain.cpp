@@ -3,35 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
-#include "cp437.h"
-#include "output.h"
 #include "signals.h"
 
-std::string PlainScreenText(const Screen& screen)
-{
-    std::string text, pendingRows;
-    for (const auto& row : screen.cells) {
-        int end = ScreenColumns;
-        while (end > 0 && Cp437ToUnicode(row[end - 1].ch) == U' ') --end;
-        if (end == 0) {
-            pendingRows += '\n';  // kept only if a row with text follows
-            continue;
-        }
-        text += pendingRows;
-        pendingRows.clear();
-        for (int x = 0; x < end; ++x) text += Cp437Utf8(row[x].ch);
-        text += '\n';
-    }
-    return text;
-}
-
-PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
-{
-    decoder.source = KeySource::Plain;
-}
+// POSIX text lines end with LF.
+const std::string_view PlainLineEnd = "\n";
 
 void PlainFrontEnd::ActOnSignals()
 {
@@ -79,18 +55,4 @@ void PlainFrontEnd::AwaitDevice(int fd, int timeoutMs)
     ActOnSignals();
     WaitForInput(-1, timeoutMs, fd);
     ActOnSignals();
-}
-
-void PlainFrontEnd::ShowScreen(std::string_view errorText)
-{
-    std::fflush(stdout);
-    // Standard output may be the printer, which must get the listing whole.
-    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen()));
-    WriteAll(errFd, errorText);
-}
-
-void PlainFrontEnd::End(int code, std::string_view errorText)
-{
-    ShowScreen(errorText);
-    std::exit(code);
 }

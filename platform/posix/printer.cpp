@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "descriptors.h"
 #include "frontend.h"
 #include "names.h"
 #include "output.h"
@@ -21,12 +22,7 @@
 extern char** environ;
 
 namespace {
-constexpr ErrorCode printerErrors[] = {
-    {EPIPE, ResultWriteFault},      {EIO, ResultWriteFault},      {EAGAIN, ResultDeviceNotReady},
-    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},    {EFBIG, ResultShortWrite},
-};
-
-Printer printer;
+Printer& printer = Lpt1();
 bool releaseAtExit = false;
 // How often a FIFO is tried again for a reader, and how long a printer
 // command is given to finish after the program was stopped.
@@ -44,7 +40,7 @@ void FailOpening(std::string_view path, int err)
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Opens the destination without waiting for a FIFO's reader; ENXIO means
-// there is none yet. Writes are waited for with poll instead (Send).
+// there is none yet. Writes are waited for with poll instead (SendLine).
 int OpenDestination(Printer& p)
 {
     // Made anew only when missing, so that a refused run can take it back.
@@ -203,8 +199,9 @@ void AwaitRoom(const Printer& p)
     pollfd out{p.fd, POLLOUT, 0};
     while (poll(&out, 1, 0) == 0) CurrentFrontEnd().AwaitDevice(p.fd, -1);
 }
+}  // namespace
 
-void Send(Printer& p)
+void SendLine(Printer& p)
 {
     // A long listing into a file never waits, so a terminating signal or a
     // Ctrl-Break takes effect here, between records.
@@ -228,15 +225,6 @@ void Send(Printer& p)
     }
     p.line.clear();
 }
-
-void Append(Printer& p, std::string_view s, int w)
-{
-    if (static_cast<int>(s.size()) < w) p.line.append(w - s.size(), ' ');
-    p.line += s;
-}
-}  // namespace
-
-Printer& Lpt1() { return printer; }
 
 void OpenPrinter()
 {
@@ -300,20 +288,6 @@ void EmptyPrinter()
     if (ftruncate(printer.fd, 0) != 0) FailDevice(errno);
 }
 
-void WriteText(Printer& p, std::string_view s, int w) { Append(p, s, w); }
-
-void WriteNumber(Printer& p, long n, int w) { Append(p, std::to_string(n), w); }
-
-void NewLine(Printer& p)
-{
-    p.line += "\r\n";
-    if (p.fd < 0 && !p.awaitingReader) {
-        p.line.clear();
-        return SetResult(ResultNotOpen);
-    }
-    Send(p);
-}
-
 void ClosePrinter()
 {
     if (printer.awaitingReader) {  // never given a line: nothing to hand on
@@ -321,7 +295,7 @@ void ClosePrinter()
         return;
     }
     if (printer.fd < 0) return SetResult(ResultNotOpen);
-    if (!printer.line.empty()) Send(printer);
+    if (!printer.line.empty()) SendLine(printer);
     CloseDestination();
     // A command given nothing to print has had nothing to fail at.
     if (printer.command > 0 && WaitForCommand(-1) != 0 && printer.handedOn)

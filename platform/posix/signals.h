@@ -7,16 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "interrupts.h"
+
 // terminal: also suspend, resume, window size and the restore on a crash.
 // Signals found ignored at start-up stay ignored.
 void InstallSignalHandlers(bool terminal);
 
-// Between HoldSignals and ReleaseSignals (system.h) SIGINT, SIGTERM,
-// SIGHUP and SIGQUIT are held, and the front ends act on nothing.
-bool SignalsHeld();
-
-int TakeTerminateSignal();  // SIGTERM, SIGHUP or SIGQUIT; 0 when none came
-bool TakeInterrupt();       // SIGINT
 bool TakeResize();          // SIGWINCH
 bool TakeSuspend();         // SIGTSTP
 bool TakeContinue();        // SIGCONT

@@ -2,8 +2,6 @@
 
 #include <signal.h>
 
-#include <string>
-
 #include "output.h"
 
 StandardOutput& StartStandardOutput()
@@ -13,9 +11,3 @@ StandardOutput& StartStandardOutput()
     signal(SIGPIPE, SIG_IGN);
     return out;
 }
-
-void WriteText(StandardOutput& out, std::string_view s) { WriteAll(out.fd, s); }
-
-void WriteNumber(StandardOutput& out, long n) { WriteAll(out.fd, std::to_string(n)); }
-
-void NewLine(StandardOutput& out) { WriteAll(out.fd, "\r\n"); }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -16,13 +17,6 @@ std::string Upper(std::string_view s)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return u;
 }
-
-std::string Join(std::string_view dir, std::string_view name)
-{
-    std::string path(dir);
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path += name;
-}
 }  // namespace
 
 std::string EnvValue(std::string_view name)
@@ -31,25 +25,13 @@ std::string EnvValue(std::string_view name)
     return value ? value : "";
 }
 
-std::string SearchFile(std::string_view name, std::string_view list)
-{
-    std::string hit = MatchEntry(name, true);
-    for (std::size_t start = 0; hit.empty() && start <= list.size();) {
-        std::size_t colon = list.find(':', start);
-        if (colon == std::string_view::npos) colon = list.size();
-        hit = MatchEntry(Join(list.substr(start, colon - start), name), true);
-        start = colon + 1;
-    }
-    return hit;
-}
-
 std::string FullPath(std::string_view name)
 {
     std::string path(name);
     if (path.empty() || path.front() != '/') {
         char cwd[PATH_MAX];
         if (getcwd(cwd, sizeof cwd) == nullptr) return path;
-        path = Join(cwd, path);
+        path = JoinPath(cwd, path);
     }
     std::vector<std::string_view> parts;
     std::string_view rest = path;
@@ -68,3 +50,5 @@ std::string FullPath(std::string_view name)
     for (std::string_view part : parts) (full += '/') += part;
     return full.empty() ? "/" : full;
 }
+
+std::string ProgramName() { return program_invocation_short_name; }

@@ -2,11 +2,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <string>
 
 #include "capabilities.h"
 #include "system.h"
+#include "videomode.h"
 
 namespace {
 // No colour without a terminal type, on a dumb one, and where terminfo
@@ -29,15 +29,6 @@ int FindTerminal(bool& opened)
     close(fd);
     return -1;
 }
-
-int ColumnsFromEnvironment()
-{
-    std::string text = EnvValue("COLUMNS");
-    int columns = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), columns);
-    bool number = error == std::errc() && end == text.data() + text.size();
-    return number && columns > 0 ? columns : 80;
-}
 }  // namespace
 
 void GetVideoMode(int& mode, int& columns)
@@ -46,11 +37,11 @@ void GetVideoMode(int& mode, int& columns)
     int fd = FindTerminal(opened);
     if (fd < 0) {
         mode = 3;
-        columns = ColumnsFromEnvironment();
+        columns = ColumnsWithoutConsole();
         return;
     }
     winsize size{};
-    columns = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : ColumnsFromEnvironment();
+    columns = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : ColumnsWithoutConsole();
     if (opened) close(fd);
     mode = WithoutColour(EnvValue("TERM")) ? 7 : columns <= 40 ? 1 : 3;
 }

@@ -1,7 +1,5 @@
 #pragma once
 // A fresh directory that is the current directory while a test runs.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,8 @@
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "fresh_dir.h"
 
 class ScratchDir : public ::testing::Test {
 protected:
@@ -18,15 +18,13 @@ protected:
     void SetUp() override
     {
         previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvtest-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = MakeFreshDirectory("orvtest-");
         std::filesystem::current_path(dir);
     }
     void TearDown() override
     {
         std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
+        RemoveFreshDirectory(dir);
     }
 
     static void WriteFile(const std::filesystem::path& path, std::string_view bytes)

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "scratchdir.h"
+#include "search.h"
 #include "system.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "config.h"
 #include "files.h"
+#include "fresh_dir.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -22,8 +23,7 @@ class TempDirectory {
 public:
     TempDirectory()
     {
-        char pattern[] = "/tmp/orvinst-test-XXXXXX";
-        path = mkdtemp(pattern);
+        path = MakeFreshDirectory("orvinst-test-");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(path);
         ResetConfig();
@@ -32,7 +32,7 @@ public:
     ~TempDirectory()
     {
         std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
+        RemoveFreshDirectory(path);
     }
     TempDirectory(const TempDirectory&) = delete;
     TempDirectory& operator=(const TempDirectory&) = delete;

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "plain.h"
+#include "screen.h"
 #include "signals.h"
-#include "system.h"
 
 namespace {
 std::string FileText(const std::string& path)
@@ -48,17 +48,6 @@ struct PlainTest : ::testing::Test {
         if (input[0] >= 0) close(input[0]);
     }
 };
-
-TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
-{
-    Screen s;
-    const char* rows[] = {"\xc9\xcd\xbb", "", "x  \x01  "};
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; rows[y][x]; ++x) s.cells[y][x].ch = std::uint8_t(rows[y][x]);
-    s.cells[3][10].ch = 0;  // shows as a blank
-    EXPECT_EQ(PlainScreenText(s), "╔═╗\n\nx  ☺\n");
-    EXPECT_EQ(PlainScreenText(Screen{}), "");
-}
 
 TEST_F(PlainTest, KeysUntilTheEndOfInput)
 {

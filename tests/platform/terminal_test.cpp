@@ -12,7 +12,6 @@
 
 #include "screen.h"
 #include "signals.h"
-#include "system.h"
 #include "terminal.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "codetable.h"
 #include "keyfiletest.h"
 #include "scratchdir.h"
-#include "system.h"
+#include "frontend.h"
 #include "testfrontend.h"
 
 namespace {

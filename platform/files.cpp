@@ -1,54 +1,18 @@
 #include "files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "names.h"
+#include "hostfiles.h"
 #include "result.h"
 
 namespace {
 constexpr std::size_t textChunk = 1 << 16;
 constexpr char textEnd = 26;  // ^Z
-constexpr std::string_view readOnlyReason = "Read-only file";
-constexpr std::string_view notRegularReason = "Not a regular file";
 
 void Fail(std::string_view name, int fallback) { SetSystemFailure(ResultOf(fileErrors, errno, fallback), name, errno); }
-
-// Read-only in the DOS sense: no write permission bit at all. Such a file
-// is refused for writing even where the system would allow it (root).
-bool ReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & 0222) == 0; }
-
-// Opens path without waiting for a FIFO's other end or taking a terminal,
-// and keeps it only when it is a regular file: reading a FIFO or a device
-// could wait for ever.
-int OpenRegular(const std::string& path, int flags)
-{
-    int fd = OpenDescriptor(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
-    struct stat st;
-    if (fd < 0) {
-        const int err = errno;
-        // A socket opens for nobody: say what it is rather than ENXIO.
-        if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            SetFailure(OpeningResult(path, err, ResultAccessDenied), path, notRegularReason);
-        else
-            SetSystemFailure(OpeningResult(path, err, ResultAccessDenied), path, err);
-        return -1;
-    }
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        SetFailure(ResultAccessDenied, path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularReason);
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
 
 void Reset(RecordFile& f, std::string_view name, int size)
 {
@@ -59,56 +23,6 @@ void Reset(RecordFile& f, std::string_view name, int size)
     f.recordSize = size > 0 ? size : 1;
 }
 
-// An existing file that may not be replaced: false, with the failure set.
-bool MayReplace(const std::string& path, const struct stat& st)
-{
-    if (ReadOnly(st)) SetFailure(ResultAccessDenied, path, readOnlyReason);
-    else if (S_ISDIR(st.st_mode)) SetSystemFailure(ResultAccessDenied, path, EISDIR);
-    else if (!S_ISREG(st.st_mode)) SetFailure(ResultAccessDenied, path, notRegularReason);
-    else return true;
-    return false;
-}
-
-// The new file beside path, with the old file's permissions and owner, or
-// for a new name those the umask allows; -1 when it cannot be made, the
-// failure set for the file the user named.
-int MakeReplacement(const std::string& path, const struct stat* old, std::string& tempName, std::string_view named)
-{
-    std::size_t slash = path.rfind('/');
-    tempName = slash == std::string::npos ? "." + path : path.substr(0, slash + 1) + "." + path.substr(slash + 1);
-    tempName += ".XXXXXX";
-    int fd = mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), named, errno);
-        return -1;
-    }
-    if (old != nullptr) {
-        [[maybe_unused]] int owned = fchown(fd, old->st_uid, old->st_gid);
-        fchmod(fd, old->st_mode & 07777);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
-    return fd;
-}
-
-// Puts a whole new file in place of the old one: on the disk first, then
-// under its name. false, with the failure set, when it is not.
-bool CommitReplacement(const RecordFile& f)
-{
-    if (fsync(f.fd) != 0) return Fail(f.name, ResultShortWrite), false;
-    if (rename(f.temporary.c_str(), f.replaces.c_str()) != 0) return Fail(f.name, ResultAccessDenied), false;
-    std::size_t slash = f.replaces.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : f.replaces.substr(0, slash + 1);
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);  // the new name survives a crash too
-        close(dirFd);
-    }
-    return true;
-}
-
 // Transfers up to n bytes, retrying partial transfers; the count moved, or
 // -1 after a system error (errno kept).
 template <typename Transfer>
@@ -116,7 +30,7 @@ long TransferAll(Transfer transfer, long n)
 {
     long done = 0;
     while (done < n) {
-        ssize_t k = transfer(done, n - done);
+        long k = transfer(done, n - done);
         if (k > 0) {
             done += k;
         } else if (k == 0) {
@@ -133,13 +47,13 @@ long TransferAll(Transfer transfer, long n)
 long ReadAll(int fd, void* buffer, long n)
 {
     char* p = static_cast<char*>(buffer);
-    return TransferAll([&](long at, long count) { return read(fd, p + at, count); }, n);
+    return TransferAll([&](long at, long count) { return ReadHost(fd, p + at, count); }, n);
 }
 
 long WriteAll(int fd, const void* buffer, long n)
 {
     const char* p = static_cast<const char*>(buffer);
-    return TransferAll([&](long at, long count) { return write(fd, p + at, count); }, n);
+    return TransferAll([&](long at, long count) { return WriteHost(fd, p + at, count); }, n);
 }
 
 // A record moves whole or fails: a short transfer is shortResult, as is a
@@ -161,8 +75,8 @@ bool Refill(TextFile& f)
 {
     if (f.atEnd) return false;
     f.buffer.resize(textChunk);
-    ssize_t got;
-    while ((got = read(f.fd, f.buffer.data(), textChunk)) < 0 && errno == EINTR) AfterInterrupt();
+    long got;
+    while ((got = ReadHost(f.fd, f.buffer.data(), textChunk)) < 0 && errno == EINTR) AfterInterrupt();
     if (got < 0) {
         Fail(f.name, ResultShortRead);
         got = 0;
@@ -179,30 +93,14 @@ bool HaveData(TextFile& f) { return f.next < f.buffer.size() || Refill(f); }
 void OpenRecordFile(RecordFile& f, std::string_view name, int size)
 {
     Reset(f, name, size);
-    std::string path = DiskName(name);
-    f.name = path;
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && ReadOnly(st)) return SetFailure(ResultAccessDenied, path, readOnlyReason);
-    f.fd = OpenRegular(path, O_RDWR);
+    f.fd = OpenHostFile(name, FileAccess::ReadWrite, f.name);
 }
 
 void CreateRecordFile(RecordFile& f, std::string_view name, int size)
 {
     Reset(f, name, size);
-    f.name = DiskName(name);
-    std::string path = f.name;
-    struct stat st;
-    const bool exists = stat(path.c_str(), &st) == 0;
-    if (exists && !MayReplace(path, st)) return;
-    // A link is followed: the file it names is replaced, the link stays.
-    if (exists) {
-        if (char* target = realpath(path.c_str(), nullptr)) {
-            path = target;
-            std::free(target);
-        }
-    }
-    f.fd = MakeReplacement(path, exists ? &st : nullptr, f.temporary, f.name);
-    if (f.fd >= 0) f.replaces = path;
+    // Messages name the file as the user named it, not where a link leads.
+    f.fd = CreateHostReplacement(name, f.name, f.replaces, f.temporary);
 }
 
 void ReadRecord(RecordFile& f, void* buffer)
@@ -237,7 +135,7 @@ int WriteBytes(RecordFile& f, const void* buffer, int n)
     long put = WriteAll(f.fd, buffer, wanted);
     if (put < wanted) {
         f.writeFailed = true;
-        if (put < 0 && errno != ENOSPC && errno != EFBIG) return Fail(f.name, ResultShortWrite), 0;
+        if (put < 0 && ResultOf(fileErrors, errno, 0) != ResultShortWrite) return Fail(f.name, ResultShortWrite), 0;
         // A full disk (or a file-size limit) only shortens the count; why
         // stays known for a report.
         SetFailureReason(f.name, errno != 0 ? std::strerror(errno) : "Short write");
@@ -248,18 +146,19 @@ int WriteBytes(RecordFile& f, const void* buffer, int n)
 void SeekRecord(RecordFile& f, long p)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    if (lseek(f.fd, static_cast<off_t>(p) * f.recordSize, SEEK_SET) < 0) Fail(f.name, ResultShortRead);
+    if (!SeekHost(f.fd, p * f.recordSize)) Fail(f.name, ResultShortRead);
 }
 
 void CloseFile(RecordFile& f)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    if (!f.temporary.empty()) {
+    if (f.temporary.empty()) {
+        CloseHost(f.fd);
+    } else {
         // A new file that is not whole never takes the old one's place.
-        if (f.writeFailed || !CommitReplacement(f)) unlink(f.temporary.c_str());
+        CloseHostReplacement(f.fd, f.temporary, f.replaces, f.name, !f.writeFailed);
         f.temporary.clear();
     }
-    close(f.fd);
     f.fd = -1;
 }
 
@@ -268,8 +167,8 @@ void OpenTextFile(TextFile& f, std::string_view name)
     if (f.fd >= 0) CloseTextFile(f);
     f = TextFile{};
     SetFailureReason({}, {});
-    f.name = DiskName(name);
-    f.fd = OpenRegular(f.name, O_RDONLY);
+    f.name = name;
+    f.fd = OpenHostFile(name, FileAccess::Read, f.name);
 }
 
 std::string ReadTextLine(TextFile& f, int max)
@@ -301,6 +200,6 @@ bool AtTextEnd(TextFile& f)
 void CloseTextFile(TextFile& f)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    close(f.fd);
+    CloseHost(f.fd);
     f = TextFile{};
 }

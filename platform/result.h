@@ -33,15 +33,12 @@ constexpr ErrorCode fileErrors[] = {
     {EFBIG, ResultShortWrite},
 };
 
-// The result code of a failed opening of path: a missing directory on the
-// way is "path not found", as on DOS, where POSIX only says that the name
-// does not exist; fallback for an error the file codes do not cover.
-int OpeningResult(std::string_view path, int err, int fallback);
+// The printer's own faults; the file codes where they apply first.
+constexpr ErrorCode printerErrors[] = {
+    {EPIPE, ResultWriteFault},      {EIO, ResultWriteFault},      {EAGAIN, ResultDeviceNotReady},
+    {EBUSY, ResultDeviceNotReady}, {ENOSPC, ResultShortWrite},    {EFBIG, ResultShortWrite},
+};
 
 // A system call interrupted by a signal: lets a Ctrl-Break or a terminating
 // signal take effect before the call is retried.
 void AfterInterrupt();
-
-// open(2), not inherited by other programs, retried after a signal; new
-// files get the permissions the umask allows.
-int OpenDescriptor(const char* path, int flags);

@@ -1,9 +1,5 @@
 #include "result.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -54,7 +50,7 @@ int LastResult()
 void ReportFailure()
 {
     if (failureText.empty()) return;
-    NoteError(std::string(program_invocation_short_name) + ": " + failureText + "\n");
+    NoteError(ProgramName() + ": " + failureText + "\n");
     failureText.clear();
 }
 
@@ -66,23 +62,4 @@ void CheckResult(std::string_view location)
     }
 }
 
-int OpeningResult(std::string_view path, int err, int fallback)
-{
-    std::size_t slash = path.rfind('/');
-    struct stat st;
-    if (err == ENOENT && slash != std::string_view::npos && slash > 0 &&
-        stat(std::string(path.substr(0, slash)).c_str(), &st) != 0)
-        return ResultPathNotFound;
-    return ResultOf(fileErrors, err, fallback);
-}
-
 void AfterInterrupt() { CurrentFrontEnd().CheckInterrupts(); }
-
-int OpenDescriptor(const char* path, int flags)
-{
-    for (;;) {
-        int fd = open(path, flags | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EINTR) return fd;
-        AfterInterrupt();
-    }
-}

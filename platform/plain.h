@@ -2,14 +2,13 @@
 // The plain front end: keys from an input stream as bytes, the screen's
 // text on the output at the end of the run.
 #include <string>
+#include <string_view>
 
 #include "frontend.h"
 #include "keys.h"
-#include "screen.h"
 
-// The model's rows as UTF-8 text: trailing blanks removed, LF after each
-// row, the empty rows at the bottom left out.
-std::string PlainScreenText(const Screen& screen);
+// The line end of the screen text: LF on POSIX, CR LF on Windows.
+extern const std::string_view PlainLineEnd;
 
 class PlainFrontEnd final : public FrontEnd {
 public:

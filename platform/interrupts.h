@@ -1,0 +1,19 @@
+#pragma once
+// Ctrl-Break and the requests to end (a terminating signal, the console
+// closed) are only noted by the host; the front ends act on them where the
+// program may stop without leaving a file half written: a key read, a
+// pause, a console write.
+
+// Writing files that must agree (ORV.EXE and ORVINST.DAT) is one step:
+// Ctrl-Break and the requests to end are held from Hold until Release, and
+// the front ends act on nothing meanwhile. Release lets what came take
+// effect at once.
+void HoldSignals();
+void ReleaseSignals();
+bool SignalsHeld();
+
+// A request to end: its signal number (the exit code is 128 + it); 0 when
+// none came.
+int TakeTerminateSignal();
+// Ctrl-Break (Ctrl-C, SIGINT).
+bool TakeInterrupt();

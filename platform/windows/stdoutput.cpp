@@ -1,0 +1,10 @@
+#include "stdoutput.h"
+
+#include "output.h"
+
+StandardOutput& StartStandardOutput()
+{
+    KeepStandardDescriptors();
+    static StandardOutput out;
+    return out;
+}

@@ -1,0 +1,18 @@
+// The screen as text at the end of a run without a terminal.
+#include <gtest/gtest.h>
+
+#include "plaintext.h"
+
+namespace {
+TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
+{
+    Screen s;
+    const char* rows[] = {"\xc9\xcd\xbb", "", "x  \x01  "};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; rows[y][x]; ++x) s.cells[y][x].ch = std::uint8_t(rows[y][x]);
+    s.cells[3][10].ch = 0;  // shows as a blank
+    EXPECT_EQ(PlainScreenText(s, "\n"), "╔═╗\n\nx  ☺\n");
+    EXPECT_EQ(PlainScreenText(s, "\r\n"), "╔═╗\r\n\r\nx  ☺\r\n") << "every line end, the empty row's too";
+    EXPECT_EQ(PlainScreenText(Screen{}, "\n"), "");
+}
+}  // namespace
