@@ -87,3 +87,15 @@ inline Bytes DefaultBlock(std::uint8_t kept26, std::uint8_t kept28)
 // ORVINST.DAT as the defaults save it.
 inline const Bytes DefaultSettings = {3, 3, '*', '.', '*', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7,
                                       0, 6, 0,   8,   2,   6, 11, 12, 1, 15, 20, 0, 0, 2, 1, 1};
+
+// The ORV.EXE of the flow tests, and the same as the defaults patch it.
+inline const Bytes Image = Join({Filler(300), Marker, Filler(500, 4)});
+constexpr int BlockStart = 300 + 12;
+
+inline Bytes PatchedImage(const Bytes& block)
+{
+    Bytes b = Image;
+    std::copy(block.begin(), block.end(), b.begin() + BlockStart);
+    return b;
+}
+inline const Bytes DefaultPatched = PatchedImage(DefaultBlock(Image[BlockStart + 26], Image[BlockStart + 28]));

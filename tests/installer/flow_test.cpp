@@ -6,23 +6,12 @@
 #include "fixtures.h"
 #include "mainflow.h"
 #include "screen.h"
-#include "signals.h"
+#include "system.h"
 #include "testfrontend.h"
 
 namespace {
 using namespace TestKeys;
 
-const Bytes Image = Join({Filler(300), Marker, Filler(500, 4)});
-constexpr int BlockStart = 300 + 12;
-
-// ORV.EXE as the defaults patch it.
-Bytes PatchedImage(const Bytes& block)
-{
-    Bytes b = Image;
-    std::copy(block.begin(), block.end(), b.begin() + BlockStart);
-    return b;
-}
-const Bytes DefaultPatched = PatchedImage(DefaultBlock(Image[BlockStart + 26], Image[BlockStart + 28]));
 
 std::uint8_t Attr(int column, int row) { return TheScreen().cells[row - 1][column - 1].attr; }
 
@@ -190,7 +179,7 @@ TEST_F(InstallerRun, EachMenuPassRestoresTheShapeItFound)
 TEST_F(InstallerRun, PatchFailuresStillSaveTheSettingsAndEndWith1)
 {
     const Bytes empty, plain = Filler(70000), huge = Join({Filler(10), Marker, Filler(250000, 2)});
-    const std::string me = std::string(program_invocation_short_name) + ": ";
+    const std::string me = ProgramName() + ": ";
     const struct {
         const char* what;
         const Bytes* image;
@@ -234,33 +223,9 @@ TEST_F(InstallerRun, SettingsThatCannotBeSavedEndWith1)
     MakeReadOnly("ORVINST.DAT");
     EXPECT_EQ(Run(Esc + "Y"), 1);
     EXPECT_EQ(RowFrom(23, 10), "ORV.EXE  updated");
-    EXPECT_EQ(TestLog().errorText, std::string(program_invocation_short_name) + ": ORVINST.DAT: Read-only file\n");
+    EXPECT_EQ(TestLog().errorText, ProgramName() + ": ORVINST.DAT: Read-only file\n");
     EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
     EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
-}
-
-// A terminating signal that comes once ORV.EXE is written, before the
-// settings are saved, takes effect after the save: the two files agree,
-// and the run ends with 128 + the signal.
-TEST_F(InstallerRun, ASignalBetweenThePatchAndTheSaveWaitsForTheSave)
-{
-    for (int sig : {SIGTERM, SIGHUP}) {
-        TempDirectory inner;
-        WriteFile("ORV.EXE", Image);
-        bool raised = false;
-        const int code = RunOnTestConsole(Esc + "Y", [&] {
-            InstallSignalHandlers(false);
-            SetInterruptCheckHook([&] {
-                if (!raised && ScreenRowTrimmed(10).ends_with("ORV.EXE  updated")) raised = raise(sig) == 0;
-            });
-            RunInstaller();
-        });
-        signal(sig, SIG_DFL);
-        EXPECT_TRUE(raised) << sig;
-        EXPECT_EQ(code, 128 + sig);
-        EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched) << sig;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << sig;
-    }
 }
 
 TEST_F(InstallerRun, HugeFileKeepsEverythingPastTheWindow)
