@@ -1,28 +1,14 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "files.h"
-#include "scratchdir.h"
-#include "testfrontend.h"
+#include "recordfile_fixture.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-class RecordFileTest : public ScratchDir {
-protected:
-    void SetUp() override
-    {
-        ScratchDir::SetUp();
-        StartTestConsole("");
-        LastResult();
-    }
-};
 
 TEST_F(RecordFileTest, RecordsRoundTrip)
 {
@@ -80,104 +66,6 @@ TEST_F(RecordFileTest, FailuresGiveDosCodes)
         c.operation(closed, byte);
         EXPECT_EQ(LastResult(), c.result) << c.what;
     }
-}
-
-// A file-size limit fails writes as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &before);
-        previous = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = before;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &before);
-        signal(SIGXFSZ, previous);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit before{};
-    void (*previous)(int) = SIG_DFL;
-};
-
-TEST_F(RecordFileTest, FullDiskIsShortWrite)
-{
-    WriteFile("DATA.DAT", "");
-    RecordFile f;
-    OpenRecordFile(f, "DATA.DAT", 8);
-    ASSERT_EQ(LastResult(), 0);
-    {
-        FileSizeLimit full(4);
-        WriteRecord(f, "12345678");
-        EXPECT_EQ(LastResult(), 101);
-        EXPECT_EQ(WriteBytes(f, "12345678", 1), 0);  // only a short count
-        EXPECT_EQ(LastResult(), 0);
-    }
-    CloseFile(f);
-}
-
-std::vector<std::string> Entries(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A new file takes the old one's place only once it is whole: until it is
-// closed, and after a failed write, the old file stays as it was, and
-// nothing is left beside it.
-TEST_F(RecordFileTest, ReplacementKeepsTheOldFileUntilWhole)
-{
-    WriteFile("DATA.DAT", "old!");
-    fs::permissions("DATA.DAT", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    RecordFile f;
-    {
-        FileSizeLimit full(2);
-        CreateRecordFile(f, "DATA.DAT", 4);
-        ASSERT_EQ(LastResult(), 0);
-        WriteRecord(f, "new!");
-        EXPECT_EQ(LastResult(), 101);
-        CloseFile(f);
-    }
-    EXPECT_EQ(ReadFile("DATA.DAT"), "old!");
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{"DATA.DAT"});
-
-    CreateRecordFile(f, "DATA.DAT", 4);
-    WriteRecord(f, "new!");
-    EXPECT_EQ(ReadFile("DATA.DAT"), "old!") << "not yet closed";
-    CloseFile(f);
-    EXPECT_EQ(LastResult(), 0);
-    EXPECT_EQ(ReadFile("DATA.DAT"), "new!");
-    EXPECT_EQ(fs::status("DATA.DAT").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{"DATA.DAT"});
-}
-
-// A FIFO or a device in place of a file is refused at once, never waited on.
-TEST_F(RecordFileTest, WhatIsNoRegularFileIsRefused)
-{
-    ASSERT_EQ(mkfifo("FIFO.DAT", 0644), 0);
-    for (const char* name : {"FIFO.DAT", "/dev/null"}) {
-        RecordFile f;
-        OpenRecordFile(f, name, 1);
-        EXPECT_EQ(LastResult(), 5) << name;
-        EXPECT_EQ(f.fd, -1) << name;
-        CreateRecordFile(f, name, 1);
-        EXPECT_EQ(LastResult(), 5) << name;
-        EXPECT_EQ(f.fd, -1) << name;
-        TextFile t;
-        OpenTextFile(t, name);
-        EXPECT_EQ(LastResult(), 5) << name;
-        EXPECT_EQ(t.fd, -1) << name;
-    }
-    EXPECT_TRUE(fs::is_fifo("FIFO.DAT"));
 }
 
 // No write bit at all is the DOS read-only attribute, even for root.
