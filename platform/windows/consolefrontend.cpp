@@ -149,8 +149,9 @@ void ConsoleFrontEnd::Present()
     shownShape = shape;
 }
 
-// The modes, code pages, cursor and colours the console had. The cursor
-// stays where the last frame put the model's, as the POSIX build leaves it.
+// The modes, code pages, cursor and colours the console had; the cursor
+// at the start of the line after the model's, so that the prompt that
+// follows never runs into the screen's text.
 void ConsoleFrontEnd::Restore()
 {
     if (restored) return;
@@ -161,6 +162,14 @@ void ConsoleFrontEnd::Restore()
     SetConsoleMode(out, savedOutMode);
     SetConsoleCP(savedInCodePage);
     SetConsoleOutputCP(savedOutCodePage);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(out, &info)) {
+        const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+        const int row = std::min(TheScreen().cursorY, std::min(ScreenRows, rows)) - 1;
+        SetConsoleCursorPosition(out, COORD{info.srWindow.Left, SHORT(info.srWindow.Top + row)});
+        DWORD written;
+        WriteConsoleW(out, L"\r\n", 2, &written, nullptr);
+    }
 }
 
 void ConsoleFrontEnd::TakeRecord(const KEY_EVENT_RECORD& record)
