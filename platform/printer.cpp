@@ -1,5 +1,6 @@
 #include "printer.h"
 
+#include <cerrno>
 #include <string>
 
 #include "result.h"
@@ -31,3 +32,26 @@ void NewLine(Printer& p)
     }
     SendLine(p);
 }
+
+void SendLine(Printer& p)
+{
+    // A long listing into a file never waits, so a terminating signal or a
+    // Ctrl-Break takes effect here, between records.
+    AfterInterrupt();
+    AwaitPrinterReader(p);
+    if (p.fd < 0) return p.line.clear();
+    std::size_t done = 0;
+    while (done < p.line.size()) {
+        const long k = WritePrinter(p, p.line.data() + done, p.line.size() - done);
+        if (k <= 0) {
+            if (k == 0) SetResult(ResultShortWrite);
+            else FailPrinter(p, errno);
+            break;
+        }
+        done += std::size_t(k);
+        p.handedOn = true;
+    }
+    p.line.clear();
+}
+
+void FailPrinter(const Printer& p, int err) { SetSystemFailure(ResultOf(printerErrors, err, ResultWriteFault), p.name, err); }

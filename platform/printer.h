@@ -16,6 +16,7 @@
 // full pipe, a stalled device) is waited for through the front end: the
 // screen is shown first, and Ctrl-Break or a terminating signal ends the
 // wait as it ends the program.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,8 +52,16 @@ void WriteText(Printer& p, std::string_view s, int w = 0);
 void WriteNumber(Printer& p, long n, int w = 0);
 // CR LF, then the line goes to the destination.
 void NewLine(Printer& p);
-// The host's part of NewLine: hands the line on and empties it.
+// Hands the line on and empties it; a fault sets the result code.
 void SendLine(Printer& p);
+// The host's part of SendLine: opens a destination still waiting for its
+// reader (a FIFO) once there is one, the break key heard meanwhile ...
+void AwaitPrinterReader(Printer& p);
+// ... and writes some of the bytes, once the destination takes them: the
+// count written, 0 when it takes no more, -1 with errno after a fault.
+long WritePrinter(Printer& p, const char* bytes, std::size_t n);
+// A device fault err of the destination as its result code and reason.
+void FailPrinter(const Printer& p, int err);
 // Hands on what is left, closes the destination and waits for a printer
 // command; a command that was handed bytes and did not end successfully is
 // fault 160. What the

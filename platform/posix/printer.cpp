@@ -29,7 +29,6 @@ bool releaseAtExit = false;
 constexpr int readerLookMs = 50;
 constexpr int commandGraceMs = 1000;
 
-void FailDevice(int err) { SetSystemFailure(ResultOf(printerErrors, err, ResultWriteFault), printer.name, err); }
 
 // Opening: the file codes where they apply (2, 3, 5 …), else device codes.
 void FailOpening(std::string_view path, int err)
@@ -201,29 +200,19 @@ void AwaitRoom(const Printer& p)
 }
 }  // namespace
 
-void SendLine(Printer& p)
+void AwaitPrinterReader(Printer& p)
 {
-    // A long listing into a file never waits, so a terminating signal or a
-    // Ctrl-Break takes effect here, between records.
-    AfterInterrupt();
     if (p.awaitingReader) AwaitReader(p);
-    if (p.fd < 0) return p.line.clear();
-    std::size_t done = 0;
-    while (done < p.line.size()) {
+}
+
+long WritePrinter(Printer& p, const char* bytes, std::size_t n)
+{
+    for (;;) {
         if (p.mayStall) AwaitRoom(p);
-        ssize_t k = write(p.fd, p.line.data() + done, p.line.size() - done);
-        if (k > 0) {
-            done += static_cast<std::size_t>(k);
-            p.handedOn = true;
-        } else if (k < 0 && errno == EINTR) {
-            AfterInterrupt();
-        } else {
-            if (k == 0) SetResult(ResultShortWrite);
-            else FailDevice(errno);
-            break;
-        }
+        const ssize_t k = write(p.fd, bytes, n);
+        if (k >= 0 || errno != EINTR) return long(k);
+        AfterInterrupt();
     }
-    p.line.clear();
 }
 
 void OpenPrinter()
@@ -285,7 +274,7 @@ void EmptyPrinter()
 {
     struct stat st;
     if (printer.fd < 0 || printer.standardOutput || fstat(printer.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
-    if (ftruncate(printer.fd, 0) != 0) FailDevice(errno);
+    if (ftruncate(printer.fd, 0) != 0) FailPrinter(printer, errno);
 }
 
 void ClosePrinter()

@@ -25,8 +25,6 @@ HANDLE commandOutput = INVALID_HANDLE_VALUE;  // what the command writes, shown 
 constexpr int commandLookMs = 50;
 constexpr int commandGraceMs = 1000;
 
-void FailDevice(int err) { SetSystemFailure(ResultOf(printerErrors, err, ResultWriteFault), printer.name, err); }
-
 void FailOpening(int err) { SetSystemFailure(OpeningResult(ResultOf(printerErrors, err, ResultWriteFault)), printer.name, err); }
 
 bool SameFile(HANDLE a, HANDLE b)
@@ -132,26 +130,10 @@ void Release()
 }
 }  // namespace
 
-void SendLine(Printer& p)
-{
-    // A long listing into a file never waits, so a console close or a
-    // Ctrl-Break takes effect here, between records.
-    AfterInterrupt();
-    if (p.fd < 0) return p.line.clear();
-    std::size_t done = 0;
-    while (done < p.line.size()) {
-        int k = _write(p.fd, p.line.data() + done, unsigned(p.line.size() - done));
-        if (k > 0) {
-            done += std::size_t(k);
-            p.handedOn = true;
-        } else {
-            if (k == 0) SetResult(ResultShortWrite);
-            else FailDevice(errno);
-            break;
-        }
-    }
-    p.line.clear();
-}
+// A Windows destination is opened at once: no reader to wait for.
+void AwaitPrinterReader(Printer&) {}
+
+long WritePrinter(Printer& p, const char* bytes, std::size_t n) { return _write(p.fd, bytes, unsigned(n)); }
 
 void OpenPrinter()
 {
@@ -202,7 +184,7 @@ void DiscardPrinter()
 void EmptyPrinter()
 {
     if (printer.fd < 0 || printer.standardOutput || GetFileType(HandleOf(printer.fd)) != FILE_TYPE_DISK) return;
-    if (_chsize_s(printer.fd, 0) != 0) FailDevice(errno);
+    if (_chsize_s(printer.fd, 0) != 0) FailPrinter(printer, errno);
 }
 
 void ClosePrinter()
