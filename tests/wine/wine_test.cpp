@@ -65,6 +65,7 @@ struct PlainCase {
     std::vector<const char*> examples;  // samples copied in first
     std::vector<std::string> env;
     bool sameErrors = true;             // standard error too (no system's words in it)
+    std::vector<std::string> windowsEnv = {};  // for the Windows program where its shell wants other words
 };
 
 void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.what; }
@@ -81,7 +82,8 @@ TEST_P(PlainRuns, GiveTheSameBytesAndExitCode)
     }
     RunOptions posix = ProgramIn(PosixProgram(c.program), posixDir.path.string());
     RunOptions windows = UnderWine(c.program, windowsDir.path);
-    posix.env = windows.env = c.env;
+    posix.env = c.env;
+    windows.env = c.windowsEnv.empty() ? c.env : c.windowsEnv;
     const PipedRun expected = RunPiped(posix, c.input);
     const PipedRun got = RunPiped(windows, c.input);
     ASSERT_TRUE(expected.status.has_value()) << expected.error;
@@ -108,9 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"glimprint: the listing in the default printer file", "glimprint", "", both, {}, true},
         PlainCase{"glimprint: the listing where LPT1 names", "glimprint", "", both, {"LPT1=OUT.PRN"}, true},
         PlainCase{"glimprint without GLIM.KEY", "glimprint", "", {}, {}, false},
-        // The reason named depends on whether the command has ended before
-        // the first line reaches it (a broken pipe) or after.
-        PlainCase{"glimprint: a printer command that fails", "glimprint", "", both, {"LPT1=|exit 3"}, false},
+        // The command reads the whole listing before it fails: one that quits
+        // at once races the first line (a broken pipe, or a failure at the end).
+        PlainCase{"glimprint: a printer command that fails", "glimprint", "", both, {"LPT1=|cat >/dev/null; exit 3"}, false,
+                  {"LPT1=|findstr \"^\" >nul & exit 3"}},
         PlainCase{"vidmode without a console: COLUMNS", "vidmode", "", {}, {"COLUMNS=132"}, true},
         PlainCase{"vidmode without a console or COLUMNS", "vidmode", "", {}, {}, true}),
     [](const testing::TestParamInfo<PlainCase>& info) { return "case" + std::to_string(info.index); });
