@@ -39,8 +39,11 @@ void FollowTopOfForm(PrinterState& s)
     if (h.y >= h.topOfForm + length) h.topOfForm += (h.y - h.topOfForm) / length * length;
 }
 
+// From the page the head is on: a page length made shorter (ESC @) never
+// sends the head back up.
 void NextTopOfForm(PrinterState& s)
 {
+    FollowTopOfForm(s);
     s.head.topOfForm += s.modes.pageLength;
     s.head.y = s.head.topOfForm;
 }
@@ -171,6 +174,7 @@ void VerticalTab(PrinterState& s)
 {
     const std::vector<std::int64_t>& tabs = s.modes.verticalTabs;
     if (tabs.empty()) return LineFeed(s);
+    FollowTopOfForm(s);
     const std::int64_t below = s.head.y - s.head.topOfForm;
     const auto next = std::upper_bound(tabs.begin(), tabs.end(), below);
     if (next == tabs.end() || *next >= s.modes.pageLength) return FormFeed(s);

@@ -35,6 +35,14 @@ TEST(Paper, PageLengthAndFormFeedPlaceTheSheets)
         {ESC + "N" + N(6) + sixtyLines + "X", 2, 2, 375},
         {ESC + "N" + N(6) + ESC + "O" + sixtyLines + "X", 1, 1, 270 + 10800 + 105},
         {ESC + "N" + N(66) + "A\nX", 1, 1, 375 + 180},  // longer than the page: ignored
+        // ESC @ makes a 22-inch page 11 inches again, the head 12 inches down:
+        // FF goes on from the page the head is on, never back up.
+        {ESC + "C" + N(0) + N(22) + [] {
+             std::string feeds;
+             for (int i = 0; i < 12; ++i) feeds += ESC + "J" + N(216);
+             return feeds;
+         }() + "A" + ESC + "@" + "\fX",
+         3, 3, 375},
     };
     for (const SheetCase& c : cases) {
         const Printed printed = Print(c.bytes);
