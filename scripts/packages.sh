@@ -12,10 +12,11 @@ needed_packages=(
   # The manual pages (both linters, man -l), the Debian package's dependencies
   # and Debian's checker of the package.
   groff-base mandoc man-db dpkg-dev lintian
-  # prnview draws with cairo and a font found by fontconfig; its tests read
-  # the documents back with poppler and libxml2; its benchmark sets it beside
-  # enscript and ghostscript's ps2pdf.
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core
+  # prnview draws with cairo and a font found by fontconfig (the DejaVu mono
+  # family with its own oblique faces, which fonts-dejavu-core lacks); its
+  # tests read the documents back with poppler and libxml2; its benchmark
+  # sets it beside enscript and ghostscript's ps2pdf.
+  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   poppler-utils libpoppler-cpp-dev libxml2-dev
   enscript ghostscript
 )
