@@ -151,7 +151,7 @@ int Render(Run& run, int fd)
         else
             std::fprintf(stderr, "prnview: %s\n", warning.text.c_str());
     };
-    Printer printer;
+    PrinterModel printer;
     StartPrinter(printer, paper, sinks);
     while (got > 0 && rendered) {
         FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));

@@ -59,7 +59,7 @@ Run Feed(std::string_view stream, const PaperSetup& setup, bool whole, std::uint
         run.pages.push_back(Checked(page, int(run.pages.size() + 1), setup));
     };
     sinks.warning = [&](const PrinterWarning& w) { run.warnings.push_back(w); };
-    Printer printer;
+    PrinterModel printer;
     StartPrinter(printer, setup, sinks);
     const auto* data = reinterpret_cast<const std::uint8_t*>(stream.data());
     for (std::size_t at = 0; at < stream.size();) {

@@ -116,7 +116,7 @@ TEST(Paper, EachSheetIsHandedOnOnceFinished)
     std::vector<int> numbers;
     PrinterSinks sinks;
     sinks.page = [&](const Page& page) { numbers.push_back(page.number); };
-    Printer printer;
+    PrinterModel printer;
     StartPrinter(printer, PaperSetup{}, sinks);
     const std::string sheet = "X\n\n";
     for (int i = 1; i <= 50; ++i) {

@@ -8,7 +8,7 @@ Printed Print(std::string_view bytes, const PaperSetup& setup, std::size_t piece
     PrinterSinks sinks;
     sinks.page = [&](const Page& page) { printed.pages.push_back(page); };
     sinks.warning = [&](const PrinterWarning& w) { printed.warnings.push_back(w); };
-    Printer printer;
+    PrinterModel printer;
     StartPrinter(printer, setup, sinks);
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     if (piece == 0) piece = bytes.size();

@@ -83,7 +83,7 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
         PrinterSinks sinks;
         sinks.page = [&](const Page& page) { printed.pages.push_back(page); };
         sinks.warning = [&](const PrinterWarning& w) { printed.warnings.push_back(w); };
-        Printer printer;
+        PrinterModel printer;
         StartPrinter(printer, PaperSetup{}, sinks);
         const auto* data = reinterpret_cast<const std::uint8_t*>(stream.data());
         FeedPrinter(printer, data, cut);

@@ -37,21 +37,21 @@ struct PrinterSinks {
 
 struct PrinterState;  // the head, the modes, the sheets not yet handed on
 
-struct Printer {
+struct PrinterModel {
     std::unique_ptr<PrinterState> state;
     PrinterSinks sinks;
-    Printer();
-    ~Printer();
+    PrinterModel();
+    ~PrinterModel();
 };
 
 // Powers the printer on with the paper at its first top of form.
-void StartPrinter(Printer& printer, const PaperSetup& setup, PrinterSinks sinks);
+void StartPrinter(PrinterModel& printer, const PaperSetup& setup, PrinterSinks sinks);
 // Takes the next piece of the stream; a command may be split across pieces.
-void FeedPrinter(Printer& printer, const std::uint8_t* bytes, std::size_t count);
+void FeedPrinter(PrinterModel& printer, const std::uint8_t* bytes, std::size_t count);
 // The end of the stream: a command cut off by it is dropped with a warning,
 // and the remaining sheets are handed on (one blank sheet and "nothing
 // printed" when nothing was).
-void EndPrinter(Printer& printer);
+void EndPrinter(PrinterModel& printer);
 
 // The family a stream's opening bytes are written for: a 24-pin-only command
 // (ESC * with m >= 32, ESC +, ESC () makes it 24-pin, else 9-pin.

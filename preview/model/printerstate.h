@@ -109,7 +109,7 @@ struct Reader {
 
 struct PrinterState {
     PaperSetup setup;
-    const PrinterSinks* sinks = nullptr;  // the Printer's own
+    const PrinterSinks* sinks = nullptr;  // the PrinterModel's own
     PrintModes modes;
     Head head;
     Line line;

@@ -146,10 +146,10 @@ std::string CutOffName(const Reader& r)
 }
 }  // namespace
 
-Printer::Printer() = default;
-Printer::~Printer() = default;
+PrinterModel::PrinterModel() = default;
+PrinterModel::~PrinterModel() = default;
 
-void StartPrinter(Printer& printer, const PaperSetup& setup, PrinterSinks sinks)
+void StartPrinter(PrinterModel& printer, const PaperSetup& setup, PrinterSinks sinks)
 {
     printer.sinks = std::move(sinks);
     printer.state = std::make_unique<PrinterState>();
@@ -164,14 +164,14 @@ void StartPrinter(Printer& printer, const PaperSetup& setup, PrinterSinks sinks)
     s.head.y = s.head.topOfForm = setup.offsetY;
 }
 
-void FeedPrinter(Printer& printer, const std::uint8_t* bytes, std::size_t count)
+void FeedPrinter(PrinterModel& printer, const std::uint8_t* bytes, std::size_t count)
 {
     if (!printer.state || printer.state->ended) return;
     PrinterState& s = *printer.state;
     for (std::size_t i = 0; i < count; ++i, ++s.reader.offset) TakeByte(s, bytes[i]);
 }
 
-void EndPrinter(Printer& printer)
+void EndPrinter(PrinterModel& printer)
 {
     if (!printer.state || printer.state->ended) return;
     PrinterState& s = *printer.state;
@@ -190,7 +190,7 @@ void EndPrinter(Printer& printer)
 
 PrinterFamily DetectFamily(const std::uint8_t* bytes, std::size_t count)
 {
-    Printer printer;
+    PrinterModel printer;
     StartPrinter(printer, PaperSetup{}, PrinterSinks{});
     // Fed in pieces so that a stream of 24-pin commands stops early.
     const std::size_t end = std::min(count, detectionLength);
