@@ -1,3 +1,4 @@
+#include "commands.h"
 #include "frontend.h"
 #include "mainflow.h"
 #include "options.h"
@@ -9,6 +10,13 @@ int main(int argc, char** argv)
                           "keyboard rate and row detection kept in ORV.EXE in the current directory,\n"
                           "and remembers them in ORVINST.DAT there for the next run.\n"
                           "\n"
+                          "Without the screen:\n"
+                          "  --show               the settings in ORV.EXE and ORVINST.DAT, as name=value\n"
+                          "  --show=FILE          those in FILE, either kind\n"
+                          "  --set NAME=VALUE...  changes the settings of ORVINST.DAT (or the defaults),\n"
+                          "                       then writes both files as Esc, Y does; for example\n"
+                          "                       orvinst --set videoMode=0 directoryMask=*.TXT\n"
+                          "\n"
                           "Files (in the current directory):\n"
                           "  ORV.EXE      the word processor; only its configuration block changes\n"
                           "  ORVINST.DAT  the installer's settings, read at start-up\n"
@@ -16,7 +24,9 @@ int main(int argc, char** argv)
                           "Environment:\n"
                           "  TERM      the terminal; without a usable one the keys come from standard\n"
                           "            input and the screen goes to standard output at the end\n"
-                          "  ESCDELAY  milliseconds after Esc before it counts as Esc alone (30)\n");
+                          "  ESCDELAY  milliseconds after Esc before it counts as Esc alone (30)\n",
+                          "[--help | --version | --show[=FILE] | --set NAME=VALUE...]");
+    RunSettingsCommand(argc, argv);
     StartConsole();
     RunInstaller();
 }

@@ -1,5 +1,7 @@
 #include "patcher.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "console.h"
@@ -23,6 +25,18 @@ void PutByte(BlockCursor& b, std::uint8_t value)
     if (b.position <= b.count) b.bytes[b.position - 1] = value;
     ++b.position;
 }
+
+// The block's bytes after the mask and after the sensitivities, in its order.
+using ByteField = std::uint8_t ConfigRecord::*;
+constexpr ByteField BytesAfterMask[] = {
+    &ConfigRecord::menuBackground, &ConfigRecord::editorBackground, &ConfigRecord::normalTextColor,
+    &ConfigRecord::blockTextColor, &ConfigRecord::menuBorder,       &ConfigRecord::editorBorder,
+    &ConfigRecord::menuColor,      &ConfigRecord::timeBoxColor,     &ConfigRecord::menuFiles,
+    &ConfigRecord::menuDirectories, &ConfigRecord::mouseCheck,
+};
+constexpr ByteField BytesAfterSensitivities[] = {&ConfigRecord::snowCheck, &ConfigRecord::monoDisplay, &ConfigRecord::keyRepeatRate,
+                                    &ConfigRecord::keyRepeatDelay, &ConfigRecord::autoDetectRows};
+constexpr int MaskOffset = 1, AfterMaskOffset = 14, SensitivitiesOffset = 25, AfterSensitivitiesOffset = 29;
 }  // namespace
 
 int FindMarker(const std::uint8_t* bytes, int count)
@@ -55,18 +69,27 @@ void FillBlock(std::uint8_t* bytes, int count, int start, const ConfigRecord& c)
     const std::string_view mask = Text(c.directoryMask);
     for (char ch : mask) PutByte(b, static_cast<std::uint8_t>(ch));
     for (std::size_t i = mask.size(); i < sizeof c.directoryMask.chars; ++i) PutByte(b, 0);
-    for (std::uint8_t colour : {c.menuBackground, c.editorBackground, c.normalTextColor, c.blockTextColor,
-                                c.menuBorder, c.editorBorder, c.menuColor, c.timeBoxColor, c.menuFiles,
-                                c.menuDirectories})
-        PutByte(b, colour);
-    PutByte(b, c.mouseCheck);
+    for (ByteField field : BytesAfterMask) PutByte(b, c.*field);
     // Each sensitivity is a word in the block; only its low byte is written.
     PutByte(b, static_cast<std::uint8_t>(c.mouseXSensitivity));
     SkipByte(b);
     PutByte(b, static_cast<std::uint8_t>(c.mouseYSensitivity));
     SkipByte(b);
-    for (std::uint8_t flag : {c.snowCheck, c.monoDisplay, c.keyRepeatRate, c.keyRepeatDelay, c.autoDetectRows})
-        PutByte(b, flag);
+    for (ByteField field : BytesAfterSensitivities) PutByte(b, c.*field);
+}
+
+ConfigRecord ReadBlock(const std::uint8_t* block)
+{
+    ConfigRecord c;
+    c.videoMode = block[0];
+    const std::size_t length = std::min<std::size_t>(block[MaskOffset], sizeof c.directoryMask.chars);
+    Assign(c.directoryMask, std::string_view(reinterpret_cast<const char*>(block + MaskOffset + 1), length));
+    for (std::size_t i = 0; i < std::size(BytesAfterMask); ++i) c.*BytesAfterMask[i] = block[AfterMaskOffset + i];
+    auto word = [&](int at) { return static_cast<std::int16_t>(block[at] | block[at + 1] << 8); };
+    c.mouseXSensitivity = word(SensitivitiesOffset);
+    c.mouseYSensitivity = word(SensitivitiesOffset + 2);
+    for (std::size_t i = 0; i < std::size(BytesAfterSensitivities); ++i) c.*BytesAfterSensitivities[i] = block[AfterSensitivitiesOffset + i];
+    return c;
 }
 
 bool PatchExecutable()

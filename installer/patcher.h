@@ -18,3 +18,5 @@ bool PatchExecutable();
 int FindMarker(const std::uint8_t* bytes, int count);
 // Writes the block for c from index start on; bytes from count on are left alone.
 void FillBlock(std::uint8_t* bytes, int count, int start, const ConfigRecord& c);
+// The settings a whole block holds, each sensitivity as the word it is there.
+ConfigRecord ReadBlock(const std::uint8_t* block);

@@ -35,6 +35,10 @@ public:
 // Terminal when standard input and output are terminals and TERM is usable,
 // else plain.
 void StartConsole();
+// The plain front end whatever standard input and output are, for a run
+// that reads no key: at the end only the screen's rows that hold text go
+// to standard output.
+void StartPlainConsole();
 // The front end in force; tests install their own.
 FrontEnd& CurrentFrontEnd();
 void InstallFrontEnd(FrontEnd* frontEnd);

@@ -6,7 +6,8 @@
 #include "output.h"
 #include "plaintext.h"
 
-PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
+PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd, bool textRowsOnly)
+    : inFd(inFd), outFd(outFd), errFd(errFd), textRowsOnly(textRowsOnly)
 {
     decoder.source = KeySource::Plain;
 }
@@ -15,7 +16,9 @@ void PlainFrontEnd::ShowScreen(std::string_view errorText)
 {
     std::fflush(stdout);
     // Standard output may be the printer, which must get the listing whole.
-    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen(), PlainLineEnd));
+    const Screen& screen = TheScreen();
+    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd,
+             textRowsOnly ? ScreenTextRows(screen, PlainLineEnd) : PlainScreenText(screen, PlainLineEnd));
     WriteAll(errFd, errorText);
 }
 

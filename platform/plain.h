@@ -12,7 +12,8 @@ extern const std::string_view PlainLineEnd;
 
 class PlainFrontEnd final : public FrontEnd {
 public:
-    explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2);
+    // textRowsOnly: the screen's text at the end without its empty rows.
+    explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2, bool textRowsOnly = false);
     KeyInput ReadKey() override;
     void ToneOn(int) override {}
     void ToneOff() override {}
@@ -26,5 +27,6 @@ private:
     void ShowScreen(std::string_view errorText);
 
     int inFd, outFd, errFd;
+    bool textRowsOnly;
     KeyDecoder decoder;
 };

@@ -32,3 +32,11 @@ void StartConsole()
     InstallSignalHandlers(false);
     InstallFrontEnd(&plain);
 }
+
+void StartPlainConsole()
+{
+    KeepStandardDescriptors();
+    static PlainFrontEnd plain(0, 1, 2, true);
+    InstallSignalHandlers(false);
+    InstallFrontEnd(&plain);
+}

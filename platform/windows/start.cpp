@@ -16,3 +16,11 @@ void StartConsole()
     static PlainFrontEnd plain;
     InstallFrontEnd(&plain);
 }
+
+void StartPlainConsole()
+{
+    KeepStandardDescriptors();
+    InstallCtrlHandler();
+    static PlainFrontEnd plain(0, 1, 2, true);
+    InstallFrontEnd(&plain);
+}

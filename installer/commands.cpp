@@ -1,0 +1,147 @@
+#include "commands.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "files.h"
+#include "frontend.h"
+#include "mainflow.h"
+#include "patcher.h"
+#include "plain.h"
+#include "settings.h"
+#include "settingtext.h"
+#include "stdoutput.h"
+#include "system.h"
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Kind { Executable, Settings };
+
+void NoteRefusal(std::string_view name, std::string_view why)
+{
+    NoteError(ProgramName() + ": " + std::string(name) + ": " + std::string(why) + "\n");
+}
+
+// The bytes the patch would search, read without opening the file for
+// writing; false, with the failure on standard error, when it cannot be read.
+bool ReadStart(std::string_view name, Bytes& bytes)
+{
+    bytes.resize(PatchWindow);
+    RecordFile f;
+    OpenRecordFileForReading(f, name, 1);
+    const int count = ReadBytes(f, bytes.data(), PatchWindow);
+    const bool read = LastResult() == 0;
+    if (!read) ReportFailure();
+    if (f.fd >= 0) CloseFile(f);
+    LastResult();
+    bytes.resize(read ? std::size_t(count) : 0);
+    return read;
+}
+
+// The settings in bytes read as kind; false, with why, when they hold none.
+bool Decode(Kind kind, const Bytes& bytes, ConfigRecord& c, std::string& why)
+{
+    const int count = static_cast<int>(bytes.size());
+    if (kind == Kind::Settings) {
+        SettingsRecord r;
+        if (bytes.size() < sizeof r) {
+            why = "holds no whole settings record (32 bytes)";
+            return false;
+        }
+        std::memcpy(&r, bytes.data(), sizeof r);
+        c = ConfigFromSettings(r);
+        return true;
+    }
+    // Found as the patch finds it.
+    const int start = FindMarker(bytes.data(), count);
+    if (start < 0) {
+        why = "no configuration block in its first 60000 bytes";
+        return false;
+    }
+    if (start + ConfigBlockSize > count) {
+        why = "its configuration block is cut off";
+        return false;
+    }
+    c = ReadBlock(bytes.data() + start);
+    return true;
+}
+
+bool Show(std::string_view name, Kind kind, const Bytes& bytes, std::string& text)
+{
+    ConfigRecord c;
+    std::string why;
+    if (!Decode(kind, bytes, c, why)) {
+        NoteRefusal(name, why);
+        return false;
+    }
+    text += kind == Kind::Executable ? "[ORV.EXE]" : "[ORVINST.DAT]";
+    text += PlainLineEnd;
+    text += SettingLines(c, PlainLineEnd);
+    return true;
+}
+
+bool ShowNamed(std::string_view name, Kind kind, std::string& text)
+{
+    Bytes bytes;
+    return ReadStart(name, bytes) && Show(name, kind, bytes, text);
+}
+
+[[noreturn]] void EndWithUsageError(std::string_view what)
+{
+    NoteError(ProgramName() + ": " + std::string(what) + " (see --help)\n");
+    EndProgram(2);
+}
+}  // namespace
+
+bool ShowSettings(std::string& text)
+{
+    const bool executable = ShowNamed("ORV.EXE", Kind::Executable, text);
+    const bool settings = ShowNamed("ORVINST.DAT", Kind::Settings, text);
+    return executable || settings;
+}
+
+bool ShowFile(std::string_view name, std::string& text)
+{
+    Bytes bytes;
+    if (!ReadStart(name, bytes)) return false;
+    // A block and its marker take 46 bytes: no 32-byte file is an executable.
+    return Show(name, bytes.size() == sizeof(SettingsRecord) ? Kind::Settings : Kind::Executable, bytes, text);
+}
+
+void SetSettings(const std::vector<std::string_view>& assignments)
+{
+    LoadSettings();
+    const std::vector<std::string> refusals = ApplySettings(config, assignments);
+    if (!refusals.empty()) {
+        for (const std::string& r : refusals) NoteError(ProgramName() + ": " + r + "\n");
+        EndProgram(2);
+    }
+    EndProgram(WriteConfiguration() ? 0 : 1);
+}
+
+void RunSettingsCommand(int argc, char** argv)
+{
+    if (argc < 2) return;
+    const std::string_view command = argv[1];
+    constexpr std::string_view showFile = "--show=";
+    const bool show = command == "--show" || command.substr(0, showFile.size()) == showFile;
+    if (!show && command != "--set") return;
+    StartPlainConsole();
+    if (!show) SetSettings(std::vector<std::string_view>(argv + 2, argv + argc));
+    if (argc > 2) EndWithUsageError("--show takes no other argument");
+    std::string text;
+    bool read;
+    if (command == "--show") {
+        read = ShowSettings(text);
+    } else {
+        const std::string_view name = command.substr(showFile.size());
+        if (name.empty()) EndWithUsageError("--show= needs a file name");
+        read = ShowFile(name, text);
+    }
+    if (!WriteText(StartStandardOutput(), text)) {
+        NoteError(ProgramName() + ": write error\n");
+        read = false;
+    }
+    EndProgram(read ? 0 : 1);
+}
