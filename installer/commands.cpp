@@ -1,13 +1,17 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "files.h"
 #include "frontend.h"
 #include "mainflow.h"
+#include "output.h"
 #include "patcher.h"
 #include "plain.h"
+#include "plaintext.h"
+#include "screen.h"
 #include "settings.h"
 #include "settingtext.h"
 #include "stdoutput.h"
@@ -23,14 +27,15 @@ void NoteRefusal(std::string_view name, std::string_view why)
     NoteError(ProgramName() + ": " + std::string(name) + ": " + std::string(why) + "\n");
 }
 
-// The bytes the patch would search, read without opening the file for
-// writing; false, with the failure on standard error, when it cannot be read.
+// The bytes the patch searches, and a block after a marker at their end,
+// read without opening the file for writing; false, with the failure on
+// standard error, when the file cannot be read.
 bool ReadStart(std::string_view name, Bytes& bytes)
 {
-    bytes.resize(PatchWindow);
+    bytes.resize(PatchWindow + ConfigBlockSize);
     RecordFile f;
     OpenRecordFileForReading(f, name, 1);
-    const int count = ReadBytes(f, bytes.data(), PatchWindow);
+    const int count = ReadBytes(f, bytes.data(), static_cast<int>(bytes.size()));
     const bool read = LastResult() == 0;
     if (!read) ReportFailure();
     if (f.fd >= 0) CloseFile(f);
@@ -53,8 +58,9 @@ bool Decode(Kind kind, const Bytes& bytes, ConfigRecord& c, std::string& why)
         c = ConfigFromSettings(r);
         return true;
     }
-    // Found as the patch finds it.
-    const int start = FindMarker(bytes.data(), count);
+    // Found as the patch finds it: the marker within the window, the block
+    // whole in the file.
+    const int start = FindMarker(bytes.data(), std::min(count, PatchWindow));
     if (start < 0) {
         why = "no configuration block in its first 60000 bytes";
         return false;
@@ -109,15 +115,13 @@ bool ShowFile(std::string_view name, std::string& text)
     return Show(name, bytes.size() == sizeof(SettingsRecord) ? Kind::Settings : Kind::Executable, bytes, text);
 }
 
-void SetSettings(const std::vector<std::string_view>& assignments)
+int SetSettings(const std::vector<std::string_view>& assignments)
 {
     LoadSettings();
     const std::vector<std::string> refusals = ApplySettings(config, assignments);
-    if (!refusals.empty()) {
-        for (const std::string& r : refusals) NoteError(ProgramName() + ": " + r + "\n");
-        EndProgram(2);
-    }
-    EndProgram(WriteConfiguration() ? 0 : 1);
+    for (const std::string& r : refusals) NoteError(ProgramName() + ": " + r + "\n");
+    if (!refusals.empty()) return 2;
+    return WriteConfiguration() ? 0 : 1;
 }
 
 void RunSettingsCommand(int argc, char** argv)
@@ -128,20 +132,26 @@ void RunSettingsCommand(int argc, char** argv)
     const bool show = command == "--show" || command.substr(0, showFile.size()) == showFile;
     if (!show && command != "--set") return;
     StartPlainConsole();
-    if (!show) SetSettings(std::vector<std::string_view>(argv + 2, argv + argc));
-    if (argc > 2) EndWithUsageError("--show takes no other argument");
     std::string text;
-    bool read;
-    if (command == "--show") {
-        read = ShowSettings(text);
+    int code;
+    if (!show) {
+        code = SetSettings(std::vector<std::string_view>(argv + 2, argv + argc));
+        // The outcome goes out as lines of text; the plain end then has no
+        // screen left to show.
+        text = ScreenTextRows(TheScreen(), PlainLineEnd);
+        ClearWindow();
+    } else if (argc > 2) {
+        EndWithUsageError("--show takes no other argument");
+    } else if (command == "--show") {
+        code = ShowSettings(text) ? 0 : 1;
     } else {
         const std::string_view name = command.substr(showFile.size());
         if (name.empty()) EndWithUsageError("--show= needs a file name");
-        read = ShowFile(name, text);
+        code = ShowFile(name, text) ? 0 : 1;
     }
-    if (!WriteText(StartStandardOutput(), text)) {
+    if (!WriteAll(StartStandardOutput().fd, text)) {
         NoteError(ProgramName() + ": write error\n");
-        read = false;
+        code = code == 0 ? 1 : code;
     }
-    EndProgram(read ? 0 : 1);
+    EndProgram(code);
 }

@@ -12,10 +12,11 @@ bool ShowSettings(std::string& text);
 // any other an executable with a configuration block.
 bool ShowFile(std::string_view name, std::string& text);
 // Starts from ORVINST.DAT or the defaults, as the installer does, applies
-// the assignments and writes both files as a confirmed configuration does.
-// Ends the program: 0 when both were written, 1 when one was not, 2 when an
-// assignment was refused, and then nothing is written.
-[[noreturn]] void SetSettings(const std::vector<std::string_view>& assignments);
+// the assignments and writes both files as a confirmed configuration does,
+// the outcome on the console. Returns the exit code: 0 when both were
+// written, 1 when one was not, 2 when an assignment was refused, and then
+// nothing is written.
+int SetSettings(const std::vector<std::string_view>& assignments);
 
 // Runs the command the arguments ask for on the plain console and ends the
 // program; returns when they ask for none.

@@ -1,7 +1,6 @@
 #include "patcher.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "console.h"
@@ -84,11 +83,13 @@ ConfigRecord ReadBlock(const std::uint8_t* block)
     c.videoMode = block[0];
     const std::size_t length = std::min<std::size_t>(block[MaskOffset], sizeof c.directoryMask.chars);
     Assign(c.directoryMask, std::string_view(reinterpret_cast<const char*>(block + MaskOffset + 1), length));
-    for (std::size_t i = 0; i < std::size(BytesAfterMask); ++i) c.*BytesAfterMask[i] = block[AfterMaskOffset + i];
+    const std::uint8_t* next = block + AfterMaskOffset;
+    for (ByteField field : BytesAfterMask) c.*field = *next++;
     auto word = [&](int at) { return static_cast<std::int16_t>(block[at] | block[at + 1] << 8); };
     c.mouseXSensitivity = word(SensitivitiesOffset);
     c.mouseYSensitivity = word(SensitivitiesOffset + 2);
-    for (std::size_t i = 0; i < std::size(BytesAfterSensitivities); ++i) c.*BytesAfterSensitivities[i] = block[AfterSensitivitiesOffset + i];
+    next = block + AfterSensitivitiesOffset;
+    for (ByteField field : BytesAfterSensitivities) c.*field = *next++;
     return c;
 }
 

@@ -36,8 +36,7 @@ public:
 // else plain.
 void StartConsole();
 // The plain front end whatever standard input and output are, for a run
-// that reads no key: at the end only the screen's rows that hold text go
-// to standard output.
+// that reads no key.
 void StartPlainConsole();
 // The front end in force; tests install their own.
 FrontEnd& CurrentFrontEnd();

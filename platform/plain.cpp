@@ -6,8 +6,7 @@
 #include "output.h"
 #include "plaintext.h"
 
-PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd, bool textRowsOnly)
-    : inFd(inFd), outFd(outFd), errFd(errFd), textRowsOnly(textRowsOnly)
+PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd(outFd), errFd(errFd)
 {
     decoder.source = KeySource::Plain;
 }
@@ -16,9 +15,7 @@ void PlainFrontEnd::ShowScreen(std::string_view errorText)
 {
     std::fflush(stdout);
     // Standard output may be the printer, which must get the listing whole.
-    const Screen& screen = TheScreen();
-    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd,
-             textRowsOnly ? ScreenTextRows(screen, PlainLineEnd) : PlainScreenText(screen, PlainLineEnd));
+    WriteAll(outFd == 1 ? ConsoleTextDescriptor() : outFd, PlainScreenText(TheScreen(), PlainLineEnd));
     WriteAll(errFd, errorText);
 }
 

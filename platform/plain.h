@@ -12,8 +12,7 @@ extern const std::string_view PlainLineEnd;
 
 class PlainFrontEnd final : public FrontEnd {
 public:
-    // textRowsOnly: the screen's text at the end without its empty rows.
-    explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2, bool textRowsOnly = false);
+    explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2);
     KeyInput ReadKey() override;
     void ToneOn(int) override {}
     void ToneOff() override {}
@@ -27,6 +26,5 @@ private:
     void ShowScreen(std::string_view errorText);
 
     int inFd, outFd, errFd;
-    bool textRowsOnly;
     KeyDecoder decoder;
 };

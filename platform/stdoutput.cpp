@@ -4,7 +4,7 @@
 
 #include "output.h"
 
-bool WriteText(StandardOutput& out, std::string_view s) { return WriteAll(out.fd, s); }
+void WriteText(StandardOutput& out, std::string_view s) { WriteAll(out.fd, s); }
 
 void WriteNumber(StandardOutput& out, long n) { WriteAll(out.fd, std::to_string(n)); }
 

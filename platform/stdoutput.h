@@ -1,7 +1,7 @@
 #pragma once
-// Standard output for a program that never starts the console, or starts
-// only the plain one: each write goes out at once, and a failed write (a
-// full disk, a closed pipe) ends nothing.
+// Standard output for a program that never starts the console: each write
+// goes out at once, and a failed write (a full disk, a closed pipe) is
+// ignored.
 #include <string_view>
 
 struct StandardOutput {
@@ -11,8 +11,7 @@ struct StandardOutput {
 // Standard output, ready for writing; a reader that went away makes writes
 // fail instead of ending the program.
 StandardOutput& StartStandardOutput();
-// False when standard output refused the text.
-bool WriteText(StandardOutput& out, std::string_view s);
+void WriteText(StandardOutput& out, std::string_view s);
 void WriteNumber(StandardOutput& out, long n);
 // CR LF.
 void NewLine(StandardOutput& out);

@@ -36,7 +36,7 @@ void StartConsole()
 void StartPlainConsole()
 {
     KeepStandardDescriptors();
-    static PlainFrontEnd plain(0, 1, 2, true);
+    static PlainFrontEnd plain;
     InstallSignalHandlers(false);
     InstallFrontEnd(&plain);
 }

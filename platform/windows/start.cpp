@@ -21,6 +21,6 @@ void StartPlainConsole()
 {
     KeepStandardDescriptors();
     InstallCtrlHandler();
-    static PlainFrontEnd plain(0, 1, 2, true);
+    static PlainFrontEnd plain;
     InstallFrontEnd(&plain);
 }

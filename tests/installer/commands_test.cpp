@@ -48,7 +48,7 @@ Outcome ThroughSet(const std::vector<std::string>& arguments)
 {
     const std::vector<std::string_view> assignments(arguments.begin(), arguments.end());
     ResetConfig();
-    return Finish(RunOnTestConsole("", [&] { SetSettings(assignments); }));
+    return Finish(RunOnTestConsole("", [&] { EndProgram(SetSettings(assignments)); }));
 }
 
 struct Shown {
@@ -310,7 +310,8 @@ TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
     const Bytes shortSettings(DefaultSettings.begin(), DefaultSettings.end() - 1);
     const Bytes noMarker = Filler(70000);
     const Bytes beyondTheWindow = Join({Filler(59995), Marker, Filler(100)});
-    const Bytes cutByTheWindow = Join({Filler(59970), Marker, Filler(100)});
+    const Bytes pastTheWindow = Join({Filler(59970), Marker, DefaultBlock(1, 2), Filler(100)});
+    const Bytes endingAtTheWindow = Join({Filler(59988), Marker, DefaultBlock(1, 2)});
     const Bytes cutByTheEnd = Join({Filler(10), Marker, Filler(33)});
     const struct {
         const char* what;
@@ -330,8 +331,10 @@ TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
         {"no marker", &noMarker, nullptr, false, false, "", noBlock + noSettings},
         {"a marker beyond the window", &beyondTheWindow, &DefaultSettings, false, true, settingsHeader + DefaultLines,
          noBlock},
-        {"a block cut by the window", &cutByTheWindow, &DefaultSettings, false, true, settingsHeader + DefaultLines,
-         cutOff},
+        {"a block running past the window", &pastTheWindow, &DefaultSettings, false, true,
+         exeHeader + DefaultLines + settingsHeader + DefaultLines, ""},
+        {"a marker ending the window", &endingAtTheWindow, &DefaultSettings, false, true,
+         exeHeader + DefaultLines + settingsHeader + DefaultLines, ""},
         {"a block cut by the end", &cutByTheEnd, &DefaultSettings, false, true, settingsHeader + DefaultLines, cutOff},
         {"a short ORVINST.DAT", &DefaultPatched, &shortSettings, false, true, exeHeader + DefaultLines,
          Refusal("ORVINST.DAT: holds no whole settings record (32 bytes)")},
