@@ -22,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Kind { Executable, Settings };
 
-void NoteRefusal(std::string_view name, std::string_view why)
+void NoteNoSettings(std::string_view name, std::string_view why)
 {
     NoteError(ProgramName() + ": " + std::string(name) + ": " + std::string(why) + "\n");
 }
@@ -78,7 +78,7 @@ bool Show(std::string_view name, Kind kind, const Bytes& bytes, std::string& tex
     ConfigRecord c;
     std::string why;
     if (!Decode(kind, bytes, c, why)) {
-        NoteRefusal(name, why);
+        NoteNoSettings(name, why);
         return false;
     }
     text += kind == Kind::Executable ? "[ORV.EXE]" : "[ORVINST.DAT]";
