@@ -4,6 +4,7 @@
 // run with 1 and a line on standard error that names it and says why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -146,6 +147,28 @@ TEST_F(OrvinstFileFaults, AFullDiskDuringTheSaveLeavesTheSettingsAsTheyWere)
     full.Fill();
     expectKept(full.path, ProgramIn(ORVINST_PATH, full.path), {"ORVINST.DAT: No space left on device"});
     EXPECT_EQ(PatchedMode(full.path), 0) << "the file's MONO was loaded and patched";
+}
+
+// The screen text of plain mode is all a user gets to see: lost on a full
+// disk, the run ends with 1 and says so, after both files were written.
+TEST_F(OrvinstFileFaults, ScreenTextLostOnAFullDiskEndsWith1)
+{
+    WriteFile(Exe(dir.path), SampleExecutable());
+    WriteFile(dir.path / "keys", "\x1bY");
+    const fs::path errPath = dir.path / "err";
+    std::string error;
+    const pid_t pid = SpawnChild(ProgramIn(ORVINST_PATH, dir.path), [&] {
+        const int keys = open((dir.path / "keys").c_str(), O_RDONLY);
+        const int full = open("/dev/full", O_WRONLY);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        return keys >= 0 && full >= 0 && err >= 0 && dup2(keys, 0) == 0 && dup2(full, 1) == 1 && dup2(err, 2) == 2;
+    }, error);
+    ASSERT_GT(pid, 0) << error;
+    const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+    EXPECT_TRUE(ExitedWith(status, 1)) << DescribeExit(status);
+    EXPECT_EQ(ReadFile(errPath), "orvinst: standard output: No space left on device\n");
+    EXPECT_EQ(PatchedMode(dir.path), 3);
+    EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
 }
 
 // A FIFO or a device in the place of a file is refused as the files that
