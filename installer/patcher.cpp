@@ -88,7 +88,8 @@ PatchOutcome PatchConfigBlock(const ConfigRecord& c)
         std::uint8_t* block = buffer.data() + start;
         FillBlock(block, c);
         SeekRecord(f, start);
-        const bool whole = WriteBytes(f, block, ConfigBlockSize) == ConfigBlockSize;
+        // After a failed seek the write would land elsewhere: none is made.
+        const bool whole = LastResult() == 0 && WriteBytes(f, block, ConfigBlockSize) == ConfigBlockSize;
         if (whole) FlushFile(f);
         if (LastResult() != 0 || !whole) {
             ReportFailure();
