@@ -21,7 +21,7 @@ bool PlainFrontEnd::ShowScreen(std::string_view errorText)
     WriteAll(errFd, errorText);
     // Text that went to standard error instead has nowhere to be reported.
     if (failure == 0 || textFd == errFd) return true;
-    ReportOutputFailure(failure);
+    WriteAll(errFd, OutputFailureLine(failure));
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "output.h"
 #include "system.h"
@@ -14,9 +13,9 @@ int WriteOrFailure(int fd, std::string_view bytes)
     return errno != 0 ? errno : EIO;  // a write that took nothing names no error
 }
 
-void ReportOutputFailure(int failure)
+std::string OutputFailureLine(int failure)
 {
-    WriteAll(2, ProgramName() + ": standard output: " + std::strerror(failure) + "\n");
+    return ProgramName() + ": standard output: " + std::strerror(failure) + "\n";
 }
 
 void WriteText(StandardOutput& out, std::string_view s)
@@ -31,6 +30,6 @@ void NewLine(StandardOutput& out) { WriteText(out, "\r\n"); }
 int StandardOutputExitCode(const StandardOutput& out)
 {
     if (out.failure == 0) return 0;
-    ReportOutputFailure(out.failure);
+    WriteAll(2, OutputFailureLine(out.failure));
     return 1;
 }
