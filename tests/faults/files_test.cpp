@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -167,6 +168,7 @@ RunOptions AsOrdinaryUser(const fs::path& in)
 TEST_F(OrvinstFileFaults, SettingsThatCannotBeReplacedAreRewrittenInPlace)
 {
     if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv (Debian package util-linux)";
+    if (geteuid() != 0) GTEST_SKIP() << "only root may run orvinst as another user";
     const std::string old = MonoRecord() + "more";
     const struct {
         const char* what;
