@@ -7,7 +7,6 @@
 #include "files.h"
 #include "frontend.h"
 #include "mainflow.h"
-#include "output.h"
 #include "patcher.h"
 #include "plain.h"
 #include "plaintext.h"
@@ -58,15 +57,11 @@ bool Decode(Kind kind, const Bytes& bytes, ConfigRecord& c, std::string& why)
         c = ConfigFromSettings(r);
         return true;
     }
-    // Found as the patch finds it: the marker within the window, the block
-    // whole in the file.
-    const int start = FindMarker(bytes.data(), std::min(count, PatchWindow));
+    const int start = FindConfigBlock(bytes.data(), count);
     if (start < 0) {
-        why = "no configuration block in its first 60000 bytes";
-        return false;
-    }
-    if (start + ConfigBlockSize > count) {
-        why = "its configuration block is cut off";
+        why = FindMarker(bytes.data(), std::min(count, PatchWindow)) < 0
+                  ? "no configuration block in its first 60000 bytes"
+                  : "its configuration block is cut off";
         return false;
     }
     c = ReadBlock(bytes.data() + start);
@@ -149,8 +144,10 @@ void RunSettingsCommand(int argc, char** argv)
         if (name.empty()) EndWithUsageError("--show= needs a file name");
         code = ShowFile(name, text) ? 0 : 1;
     }
-    if (!WriteAll(StartStandardOutput().fd, text)) {
-        NoteError(ProgramName() + ": write error\n");
+    StandardOutput& out = StartStandardOutput();
+    WriteText(out, text);
+    if (out.failure != 0) {
+        NoteError(OutputFailureLine(out.failure));
         code = code == 0 ? 1 : code;
     }
     EndProgram(code);

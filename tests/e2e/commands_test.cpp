@@ -117,7 +117,7 @@ TEST_F(OrvinstCommands, AShowThatCannotBeWrittenEndsWith1) {
     ASSERT_GT(pid, 0) << error;
     const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
     EXPECT_TRUE(ExitedWith(status, 1)) << DescribeExit(status);
-    EXPECT_EQ(ReadFile(errPath), "orvinst: write error\n");
+    EXPECT_EQ(ReadFile(errPath), "orvinst: standard output: No space left on device\n");
 }
 
 // In a terminal --set draws no screen: the outcome is a line of text and the
