@@ -209,6 +209,8 @@ TEST_F(SetFails, AsEscYesDoes)
          Refusal("ORV.EXE: No such file or directory"), true, false},
         {"no marker", [] { WriteFile("ORV.EXE", Filler(70000)); }, "Target code not found- Orvilline NOT updated\n", "",
          true, false},
+        {"a block cut off by the file's end", [] { WriteFile("ORV.EXE", Join({Filler(10), Marker, Filler(20)})); },
+         "Target code not found- Orvilline NOT updated\n", "", true, false},
         {"a read-only ORVINST.DAT",
          [] {
              PutStartFiles();
