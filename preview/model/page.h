@@ -23,6 +23,7 @@ struct TextRun {
     std::int32_t size = 0;      // the glyphs' em height: 180 (12 pt) at normal height
     bool bold = false;          // bold or double strike
     bool italic = false;
+    bool serif = false;         // letter quality in Roman: a serif face
     InkColor color = InkColor::Black;
     std::u32string text;        // Unicode characters; glyph i starts at x + i * (advance + gap)
 };
