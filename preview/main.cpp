@@ -14,6 +14,7 @@
 #include "options.h"
 #include "printer.h"
 #include "render.h"
+#include "sheetfilter.h"
 #include "signals.h"
 #include "target.h"
 
@@ -35,9 +36,10 @@ constexpr std::string_view helpText =
     "  --offset X,Y       the print head's home on the sheet (default 0.25in,0.25in)\n"
     "  --printer 9|24|auto\n"
     "                     the printer family (default auto: from the first 64 KB)\n"
-    "  --dpi N            the pictures' resolution (default 144)\n"
-    "  --font FAMILY      the font family (default monospace)\n"
-    "  -q                 no warnings about the stream\n"
+    "  --dpi N            the PNG pictures' resolution (default 144)\n"
+    "  --font FAMILY      the monospace font family (default monospace)\n"
+    "  --pages FIRST-LAST only those sheets, such as 3-5, 3 or 3-\n"
+    "  -q                 no warnings and no progress\n"
     "\n"
     "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n";
 
@@ -142,8 +144,15 @@ int Render(Run& run, int fd)
         std::fprintf(stderr, "prnview: font %s not found, using %s\n", run.line.font.c_str(), renderer.familyFound.c_str());
 
     bool rendered = true;
+    SheetFilter filter;
+    filter.first = run.line.firstPage;
+    filter.last = run.line.lastPage;
+    std::int64_t sheets = 0;
     PrinterSinks sinks;
-    sinks.page = [&](const Page& page) { rendered = rendered && RenderPage(renderer, page); };
+    sinks.page = [&](const Page& page) {
+        ++sheets;
+        if (TakeSheet(filter, page)) rendered = rendered && RenderPage(renderer, page);
+    };
     sinks.warning = [&](const PrinterWarning& warning) {
         if (run.line.quiet) return;
         if (warning.offset >= 0)
@@ -163,7 +172,15 @@ int Render(Run& run, int fd)
         }
     }
     if (rendered) EndPrinter(printer);
+    if (!run.line.quiet && filter.blankLeftOut > 0)
+        std::fprintf(stderr, "prnview: %lld blank sheets left out (more than %d in a row)\n",
+                     static_cast<long long>(filter.blankLeftOut), mostBlankSheetsInARow);
     if (!rendered || !EndRenderer(renderer)) return ReportOutputFailure(run, renderer);
+    if (filter.drawn == 0) {
+        DiscardTarget(run.target);
+        return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
+                      "no sheet in --pages " + run.line.pages + ": the stream gives " + std::to_string(sheets));
+    }
     if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
     return 0;
 }
@@ -178,6 +195,9 @@ int main(int argc, char** argv)
     if (!ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), run.line, error))
         return WrongCommandLine(error);
     run.format = ChosenFormat(run.line);
+    // As compressors do: a stream of printer codes is not typed in.
+    if (run.line.input.empty() && isatty(STDIN_FILENO))
+        return WrongCommandLine("standard input is a terminal: name the file to read");
     run.target.output = run.line.output;
     if (run.target.output.empty()) {
         if (!run.line.input.empty()) run.target.output = DefaultOutputName(run.line.input, run.format);
@@ -196,6 +216,8 @@ int main(int argc, char** argv)
     }
     if (run.target.output != "-" && IsSameFile(fd, run.target.output))
         return Failed(run.target.output, "is the input too: name another output with -o");
+    if (run.line.dpiGiven && run.format != OutputFormat::Png && !run.line.quiet)
+        std::fprintf(stderr, "prnview: --dpi applies to PNG only\n");
     InstallSignalHandlers(false);
     return Render(run, fd);
 }

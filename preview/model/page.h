@@ -41,6 +41,7 @@ struct Page {
     int number = 0;             // from 1
     std::int32_t width = 0;     // the sheet, 1/720 in
     std::int32_t height = 0;    // the sheet, 1/1080 in
+    bool blank = false;         // nothing was printed on it
     std::vector<TextRun> texts;
     std::vector<Box> rules;
     std::vector<Box> dots;

@@ -62,6 +62,9 @@ TEST(Paper, PageLengthAndFormFeedPlaceTheSheets)
         ASSERT_EQ(x.size(), 1u) << c.bytes;
         EXPECT_EQ(x[0].page, c.pageOfX) << c.bytes;
         EXPECT_EQ(x[0].baseline, c.baselineOfX) << c.bytes;
+        // The sheets before X's own are blank unless something else is on them.
+        for (const Page& page : printed.pages)
+            EXPECT_EQ(page.blank, page.texts.empty() && page.rules.empty() && page.dots.empty()) << c.bytes;
     }
 }
 
@@ -71,6 +74,7 @@ TEST(Paper, NothingPrintedGivesOneBlankSheetAndSaysSo)
         const Printed printed = Print(bytes);
         ASSERT_EQ(printed.pages.size(), 1u);
         EXPECT_TRUE(printed.pages[0].texts.empty());
+        EXPECT_TRUE(printed.pages[0].blank);
         ASSERT_EQ(printed.warnings.size(), 1u);
         EXPECT_EQ(printed.warnings[0].offset, -1);
         EXPECT_EQ(printed.warnings[0].text, "nothing printed");

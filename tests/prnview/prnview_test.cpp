@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -142,26 +143,41 @@ TEST_F(Prnview, WritesTheDocumentBesideItsInputOrWhereItIsTold)
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-TEST_F(Prnview, WithoutAnOutputItWritesNoDocumentToATerminal)
+// A terminal takes no PDF, and no one types a printer's stream into one.
+TEST_F(Prnview, ATerminalAsStandardInputOrOutputIsAWrongCommandLine)
 {
-    PtyPair pty;
-    std::string error;
-    ASSERT_TRUE(OpenPty(pty, 25, 80, error)) << error;
-    const std::string errPath = (dir.path / "stderr.txt").string();
-    auto connect = [&] {
-        const int none = open("/dev/null", O_RDONLY);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        return none >= 0 && err >= 0 && dup2(none, 0) == 0 && dup2(pty.slave, 1) == 1 && dup2(err, 2) == 2;
+    struct Case {
+        bool terminalIn;
+        std::string err;
     };
-    RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
-    const pid_t pid = SpawnChild(options, connect, error);
-    ASSERT_GT(pid, 0) << error;
-    const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
-    close(pty.master);
-    close(pty.slave);
-    EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
-    EXPECT_EQ(ReadFile(errPath).rfind("prnview: standard output is a terminal: name the output with -o\n", 0), 0u)
-        << ReadFile(errPath);
+    const Case cases[] = {
+        {false, "prnview: standard output is a terminal: name the output with -o\n"},
+        {true, "prnview: standard input is a terminal: name the file to read\n"},
+    };
+    for (const Case& c : cases) {
+        PtyPair pty;
+        std::string error;
+        ASSERT_TRUE(OpenPty(pty, 25, 80, error)) << error;
+        const std::string errPath = (dir.path / "stderr.txt").string();
+        const std::string outPath = (dir.path / "stdout.txt").string();
+        auto connect = [&] {
+            const int in = c.terminalIn ? pty.slave : open("/dev/null", O_RDONLY);
+            const int out = c.terminalIn ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : pty.slave;
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            return in >= 0 && out >= 0 && err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
+        };
+        RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+        const pid_t pid = SpawnChild(options, connect, error);
+        ASSERT_GT(pid, 0) << error;
+        const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+        close(pty.master);
+        close(pty.slave);
+        EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
+        EXPECT_EQ(ReadFile(errPath).rfind(c.err, 0), 0u) << ReadFile(errPath);
+        if (c.terminalIn) {
+            EXPECT_EQ(ReadFile(outPath), "");
+        }
+    }
 }
 
 TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
@@ -243,9 +259,12 @@ TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
         {{"-o", "sub", "in.prn"}, 1, "prnview: sub: Is a directory\n"},
         {{"-o", "sub/", "in.prn"}, 1, "prnview: sub/: Is a directory\n"},
         {{"-o", "/dev/full", "in.prn"}, 1, "prnview: /dev/full: No space left on device\n"},
-        {{"-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
+        {{"-f", "pdf", "-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
         {{"-x", "in.prn"}, 2, "prnview: unknown option -x\nUsage: prnview [OPTIONS] [FILE|-]\n"},
         {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file a sheet"},
+        {{"-o", "out.jpg", "in.prn"}, 2, "prnview: the extension of out.jpg names no format: give -f pdf, png or svg\n"},
+        {{"--pages", "2-3", "in.prn"}, 1, "prnview: in.pdf: no sheet in --pages 2-3: the stream gives 1\n"},
+        {{"--pages", "2", "-f", "png", "-o", "p.png", "in.prn"}, 1, "prnview: p.png: no sheet in --pages 2"},
     };
     const auto before = Snapshot(dir.path);
     for (const Case& c : cases) {
@@ -283,6 +302,96 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
         const std::vector<std::string> lines = Lines(run.err);
         EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << name << " repeats";
     }
+}
+
+TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
+{
+    WriteFile(dir.path / "one.prn", "One\r\n");
+    WriteFile(dir.path / "two.prn", "One\fTwo\r\n");
+    // One sheet as a picture into a pipe, as a viewer's command would read it.
+    PipedRun png = Run({"-f", "png", "-o", "/dev/stdout", "one.prn"});
+    ASSERT_TRUE(ExitedWith(png.status, 0)) << DescribeExit(png.status) << png.err;
+    EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(fs::exists("/dev/stdout-1.png") || fs::exists("/dev/stdout-1"));
+    PipedRun many = Run({"-f", "svg", "-o", "/dev/null", "two.prn"});
+    EXPECT_TRUE(ExitedWith(many.status, 1)) << DescribeExit(many.status);
+    EXPECT_EQ(many.err, "prnview: /dev/null: a device or FIFO takes one sheet as a picture: name a file, or one "
+                        "sheet with --pages\n");
+    EXPECT_FALSE(fs::exists("/dev/null-1") || fs::exists("/dev/null-2"));
+    PipedRun second = Run({"-f", "svg", "-o", "/dev/stdout", "--pages", "2", "two.prn"});
+    ASSERT_TRUE(ExitedWith(second.status, 0)) << DescribeExit(second.status) << second.err;
+    EXPECT_NE(second.out.find("<svg"), std::string::npos);
+
+    // A FIFO: its reader gets the PDF, and nothing is made beside it.
+    ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    const int reader = open((dir.path / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto before = Snapshot(dir.path);
+    PipedRun fifo = Run({"-f", "svg", "-o", "pipe", "one.prn"});
+    ASSERT_TRUE(ExitedWith(fifo.status, 0)) << DescribeExit(fifo.status) << fifo.err;
+    std::string got(1 << 16, '\0');
+    const ssize_t length = read(reader, got.data(), got.size());
+    close(reader);
+    ASSERT_GT(length, 0);
+    EXPECT_NE(got.substr(0, static_cast<std::size_t>(length)).find("<svg"), std::string::npos);
+    EXPECT_EQ(Snapshot(dir.path), before);
+
+    // A link to the document: the file it names is replaced, the link stays.
+    fs::create_directory(dir.path / "docs");
+    WriteFile(dir.path / "docs/real.pdf", "the old document");
+    fs::create_symlink("docs/real.pdf", dir.path / "link.pdf");
+    fs::create_symlink("docs/new.pdf", dir.path / "dangling.pdf");
+    for (const char* link : {"link.pdf", "dangling.pdf"}) {
+        PipedRun linked = Run({"-o", link, "one.prn"});
+        ASSERT_TRUE(ExitedWith(linked.status, 0)) << DescribeExit(linked.status) << linked.err;
+        EXPECT_TRUE(fs::is_symlink(dir.path / link)) << link;
+    }
+    for (const char* target : {"docs/real.pdf", "docs/new.pdf"}) {
+        const PdfDocument pdf = ReadPdf(dir.path / target);
+        ASSERT_EQ(pdf.pages.size(), 1u) << target;
+        EXPECT_EQ(PageText(pdf.pages[0]), U"One");
+    }
+    EXPECT_EQ(Snapshot(dir.path / "docs").size(), 2u) << "no temporary file is left";
+}
+
+TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
+{
+    WriteFile(dir.path / "three.prn", "One\fTwo\fThree\r\n");
+    PipedRun pages = Run({"--pages", "2-3", "-o", "out.pdf", "three.prn"});
+    ASSERT_TRUE(ExitedWith(pages.status, 0)) << DescribeExit(pages.status) << pages.err;
+    EXPECT_EQ(pages.err, "");
+    PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
+    ASSERT_EQ(pdf.pages.size(), 2u);
+    EXPECT_EQ(PageText(pdf.pages[0]), U"Two");
+    EXPECT_EQ(PageText(pdf.pages[1]), U"Three");
+    // Pictures keep their sheets' numbers.
+    PipedRun picture = Run({"--pages", "3-", "-o", "sheet.png", "three.prn"});
+    ASSERT_TRUE(ExitedWith(picture.status, 0)) << DescribeExit(picture.status) << picture.err;
+    EXPECT_TRUE(fs::exists(dir.path / "sheet-3.png"));
+    EXPECT_FALSE(fs::exists(dir.path / "sheet-1.png") || fs::exists(dir.path / "sheet-2.png"));
+
+    // Fifty form feeds between two lines: two blank sheets are kept.
+    WriteFile(dir.path / "feeds.prn", "One" + std::string(50, '\f') + "Two\r\n");
+    PipedRun feeds = Run({"-o", "out.pdf", "feeds.prn"});
+    ASSERT_TRUE(ExitedWith(feeds.status, 0)) << DescribeExit(feeds.status) << feeds.err;
+    EXPECT_EQ(feeds.err, "prnview: 47 blank sheets left out (more than 2 in a row)\n");
+    pdf = ReadPdf(dir.path / "out.pdf");
+    ASSERT_EQ(pdf.pages.size(), 4u);
+    EXPECT_EQ(PageText(pdf.pages[0]), U"One");
+    EXPECT_EQ(PageText(pdf.pages[1]), U"");
+    EXPECT_EQ(PageText(pdf.pages[3]), U"Two");
+
+    // The report's stream: what once made 3 GB a megabyte stays in proportion.
+    std::string longPages;
+    while (longPages.size() < 20000) longPages += "\x1b" "C"s + '\0' + "\x7f" "A\f";
+    WriteFile(dir.path / "long.prn", longPages);
+    PipedRun proportion = Run({"-q", "-o", "out.pdf", "long.prn"}, "", longRun);
+    ASSERT_TRUE(ExitedWith(proportion.status, 0)) << DescribeExit(proportion.status) << proportion.err;
+    EXPECT_LT(fs::file_size(dir.path / "out.pdf"), 1000 * longPages.size());
+
+    PipedRun dpi = Run({"--dpi", "300", "-o", "out.pdf", "three.prn"});
+    ASSERT_TRUE(ExitedWith(dpi.status, 0)) << DescribeExit(dpi.status) << dpi.err;
+    EXPECT_EQ(dpi.err, "prnview: --dpi applies to PNG only\n");
 }
 
 // The key file's code lines: (number, the line as it stands in the file).
