@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -6,7 +7,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,14 +58,6 @@ int Failed(const std::string& name, const std::string& reason)
 {
     std::fprintf(stderr, "prnview: %s: %s\n", name.c_str(), reason.c_str());
     return 1;
-}
-
-// A name fontconfig resolves to some family rather than one of that name.
-bool IsGenericFamily(const std::string& family)
-{
-    for (const char* generic : {"monospace", "mono", "sans-serif", "sans", "serif"})
-        if (strcasecmp(family.c_str(), generic) == 0) return true;
-    return false;
 }
 
 bool IsSameFile(int fd, const std::string& name)
@@ -140,8 +132,9 @@ int Render(Run& run, int fd)
     setup.title = run.line.input.empty() ? std::string() : run.line.input;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
-    if (!run.line.quiet && !IsGenericFamily(run.line.font) && strcasecmp(renderer.familyFound.c_str(), run.line.font.c_str()) != 0)
+    if (!run.line.quiet && renderer.familyFellBack)
         std::fprintf(stderr, "prnview: font %s not found, using %s\n", run.line.font.c_str(), renderer.familyFound.c_str());
+    bool serifWarned = run.line.quiet || !renderer.serifFound.empty();
 
     bool rendered = true;
     SheetFilter filter;
@@ -151,6 +144,11 @@ int Render(Run& run, int fd)
     PrinterSinks sinks;
     sinks.page = [&](const Page& page) {
         ++sheets;
+        if (!serifWarned && std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
+            std::fprintf(stderr, "prnview: no serif monospace font: letter quality drawn in %s\n",
+                         renderer.familyFound.c_str());
+            serifWarned = true;
+        }
         if (TakeSheet(filter, page)) rendered = rendered && RenderPage(renderer, page);
     };
     sinks.warning = [&](const PrinterWarning& warning) {

@@ -394,6 +394,108 @@ TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
     EXPECT_EQ(dpi.err, "prnview: --dpi applies to PNG only\n");
 }
 
+// A fontconfig setup of its own: these font files, and monospace meaning
+// the first family named.
+void WriteFontConfig(const fs::path& dir, const std::vector<fs::path>& files, const std::string& monospace)
+{
+    fs::create_directory(dir / "fonts");
+    for (const fs::path& file : files) {
+        ASSERT_TRUE(fs::exists(file)) << file;
+        fs::create_symlink(file, dir / "fonts" / file.filename());
+    }
+    WriteFile(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig>\n  <dir>" + (dir / "fonts").string() + "</dir>\n  <cachedir>" +
+                                  (dir / "cache").string() + "</cachedir>\n"
+                                  "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                                  "  <alias binding=\"strong\"><family>monospace</family><prefer><family>" + monospace +
+                                  "</family></prefer></alias>\n</fontconfig>\n");
+}
+
+// Where a line's glyphs stand at dpi: line n's baseline (the head's home
+// is 0.25 in down, the baseline 7/72 in below it, lines 1/6 in apart).
+int Baseline(int line, double dpi) { return static_cast<int>((270 + 105 + 180 * line) / 1080.0 * dpi); }
+
+// A family with no italic and no bold face of its own (Nimbus Mono PS here,
+// its regular face alone) beside the package's family of four faces.
+TEST_F(Prnview, ItalicAndBoldShowInThePdfWhateverTheFonts)
+{
+    const fs::path dejavu = "/usr/share/fonts/truetype/dejavu", urw = "/usr/share/fonts/opentype/urw-base35";
+    WriteFontConfig(dir.path,
+                    {urw / "NimbusMonoPS-Regular.otf", dejavu / "DejaVuSansMono.ttf", dejavu / "DejaVuSansMono-Bold.ttf",
+                     dejavu / "DejaVuSansMono-Oblique.ttf", dejavu / "DejaVuSansMono-BoldOblique.ttf"},
+                    "Nimbus Mono PS");
+    WriteFile(dir.path / "styles.prn", "I\r\n\r\n\x1b" "4I\x1b" "5\r\n\r\nHHHH\r\n\r\n\x1b" "EHHHH\r\n");
+    auto run = [&](std::vector<std::string> args) {
+        RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+        options.args = std::move(args);
+        options.env = {"FONTCONFIG_FILE=" + (dir.path / "fonts.conf").string()};
+        return RunPiped(options, "");
+    };
+
+    // fontconfig's monospace lacks faces: the family of four is preferred.
+    PipedRun preferred = run({"-o", "default.pdf", "styles.prn"});
+    ASSERT_TRUE(ExitedWith(preferred.status, 0)) << DescribeExit(preferred.status) << preferred.err;
+    EXPECT_EQ(preferred.err, "");
+    const PdfDocument pdf = ReadPdf(dir.path / "default.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(pdf.pages[0].words.size(), 4u) << testing::PrintToString(PageText(pdf.pages[0]));
+    EXPECT_NE(pdf.pages[0].words[1].font.find("DejaVuSansMono-Oblique"), std::string::npos) << pdf.pages[0].words[1].font;
+
+    // Asked for, the family's faces are made up, and show so in a viewer.
+    for (const char* format : {"pdf", "png"}) {
+        PipedRun made = run({"--font", "Nimbus Mono PS", "-f", format, "-o", "made."s + format, "styles.prn"});
+        ASSERT_TRUE(ExitedWith(made.status, 0)) << DescribeExit(made.status) << made.err;
+        EXPECT_EQ(made.err, "") << format;
+        constexpr double dpi = 288;
+        const Picture picture = format == "pdf"s ? RasterisePdf(dir.path / "made.pdf", 0, dpi) : [&] {
+            PipedRun big = run({"--font", "Nimbus Mono PS", "--dpi", "288", "-o", "big.png", "styles.prn"});
+            EXPECT_TRUE(ExitedWith(big.status, 0)) << big.err;
+            return ReadPng(dir.path / "big-1.png");
+        }();
+        ASSERT_GT(picture.width, 0) << format;
+        auto lean = [&](int line) {
+            const int base = Baseline(line, dpi);
+            return InkColumn(picture, base - 24, base - 16) - InkColumn(picture, base - 10, base - 2);
+        };
+        EXPECT_NEAR(lean(0), 0, 0.5) << format;
+        EXPECT_GT(lean(2), 2.0) << format;
+        const int regular = InkCount(picture, Baseline(4, dpi) - 30, Baseline(4, dpi) + 2);
+        const int bold = InkCount(picture, Baseline(6, dpi) - 30, Baseline(6, dpi) + 2);
+        EXPECT_GT(regular, 100) << format;
+        EXPECT_GT(bold, regular * 5 / 4) << format;
+        if (format == "pdf"s) {
+            const PdfDocument made = ReadPdf(dir.path / "made.pdf");
+            ASSERT_EQ(made.pages.size(), 1u);
+            EXPECT_EQ(PageText(made.pages[0]), U"I I HHHH HHHH");
+        }
+    }
+}
+
+TEST_F(Prnview, AnUnknownFontFallsBackToAMonospaceOneNamedInAWarning)
+{
+    WriteFile(dir.path / "in.prn", "Text\r\n");
+    PipedRun run = Run({"--font", "NoSuchFont", "-o", "out.pdf", "in.prn"});
+    ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+    EXPECT_EQ(run.err, "prnview: font NoSuchFont not found, using DejaVu Sans Mono\n");
+    const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(pdf.pages[0].words.size(), 1u);
+    EXPECT_NE(pdf.pages[0].words[0].font.find("DejaVuSansMono"), std::string::npos) << pdf.pages[0].words[0].font;
+
+    // Letter quality in Roman: a serif monospace face.
+    WriteFile(dir.path / "nlq.prn", "Draft \x1bx\x01Roman\r\n");
+    PipedRun nlq = Run({"-o", "nlq.pdf", "nlq.prn"});
+    ASSERT_TRUE(ExitedWith(nlq.status, 0)) << DescribeExit(nlq.status) << nlq.err;
+    const PdfDocument letters = ReadPdf(dir.path / "nlq.pdf");
+    ASSERT_EQ(letters.pages.size(), 1u);
+    const Word* draft = FindWord(letters.pages[0], U"Draft");
+    const Word* roman = FindWord(letters.pages[0], U"Roman");
+    ASSERT_TRUE(draft && roman) << testing::PrintToString(PageText(letters.pages[0]));
+    EXPECT_NE(draft->font.find("DejaVuSansMono"), std::string::npos) << draft->font;
+    EXPECT_NE(roman->font.find("NimbusMonoPS"), std::string::npos) << roman->font;
+    EXPECT_NEAR(roman->chars[1].left - roman->chars[0].left, 7.2, 0.5);
+}
+
 // The key file's code lines: (number, the line as it stands in the file).
 std::vector<std::pair<int, std::string>> CodeLines(const std::string& keyFile)
 {
