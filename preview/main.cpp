@@ -13,6 +13,7 @@
 #include "commandline.h"
 #include "options.h"
 #include "printer.h"
+#include "progress.h"
 #include "render.h"
 #include "sheetfilter.h"
 #include "signals.h"
@@ -97,10 +98,33 @@ struct Run {
     OutputFormat format = OutputFormat::Pdf;
     std::string inputName;  // for messages
     OutputTarget target;
+    bool showProgress = false;   // standard error is a terminal, and not -q
+    ProgressLine progress;
+    std::int64_t inputSize = -1;  // of a regular file
+    std::int64_t bytesRead = 0;
+    std::int64_t sheets = 0;      // handed on by the printer
 };
+
+void ShowProgress(Run& run)
+{
+    if (run.showProgress)
+        std::fputs(UpdateProgress(run.progress, ProgressClock::now(), run.sheets, run.bytesRead, run.inputSize).c_str(),
+                   stderr);
+}
+
+// Every message of a run first takes the progress line away.
+void ClearProgressLine(Run& run) { std::fputs(ClearProgress(run.progress).c_str(), stderr); }
+
+void Say(Run& run, const std::string& text)
+{
+    if (run.line.quiet) return;
+    ClearProgressLine(run);
+    std::fprintf(stderr, "prnview: %s\n", text.c_str());
+}
 
 int ReportOutputFailure(Run& run, const Renderer& renderer)
 {
+    ClearProgressLine(run);
     DiscardTarget(run.target);
     const OutputFiles& files = run.target.files;
     if (!files.failedName.empty()) return Failed(files.failedName, files.reason);
@@ -132,52 +156,50 @@ int Render(Run& run, int fd)
     setup.title = run.line.input.empty() ? std::string() : run.line.input;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
-    if (!run.line.quiet && renderer.familyFellBack)
-        std::fprintf(stderr, "prnview: font %s not found, using %s\n", run.line.font.c_str(), renderer.familyFound.c_str());
-    bool serifWarned = run.line.quiet || !renderer.serifFound.empty();
+    if (renderer.familyFellBack) Say(run, "font " + run.line.font + " not found, using " + renderer.familyFound);
+    bool serifWarned = !renderer.serifFound.empty();
 
     bool rendered = true;
     SheetFilter filter;
     filter.first = run.line.firstPage;
     filter.last = run.line.lastPage;
-    std::int64_t sheets = 0;
     PrinterSinks sinks;
     sinks.page = [&](const Page& page) {
-        ++sheets;
+        ++run.sheets;
         if (!serifWarned && std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
-            std::fprintf(stderr, "prnview: no serif monospace font: letter quality drawn in %s\n",
-                         renderer.familyFound.c_str());
+            Say(run, "no serif monospace font: letter quality drawn in " + renderer.familyFound);
             serifWarned = true;
         }
         if (TakeSheet(filter, page)) rendered = rendered && RenderPage(renderer, page);
+        ShowProgress(run);
     };
     sinks.warning = [&](const PrinterWarning& warning) {
-        if (run.line.quiet) return;
-        if (warning.offset >= 0)
-            std::fprintf(stderr, "prnview: offset %lld: %s\n", static_cast<long long>(warning.offset), warning.text.c_str());
-        else
-            std::fprintf(stderr, "prnview: %s\n", warning.text.c_str());
+        Say(run, warning.offset >= 0 ? "offset " + std::to_string(warning.offset) + ": " + warning.text : warning.text);
     };
     PrinterModel printer;
     StartPrinter(printer, paper, sinks);
     while (got > 0 && rendered) {
+        run.bytesRead += got;
         FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));
+        ShowProgress(run);
         got = ReadInput(fd, buffer.data(), readLength, run.target);
         if (got < 0) {
             const int error = errno;
+            ClearProgressLine(run);
             DiscardTarget(run.target);
             return Failed(run.inputName, std::strerror(error));
         }
     }
     if (rendered) EndPrinter(printer);
-    if (!run.line.quiet && filter.blankLeftOut > 0)
-        std::fprintf(stderr, "prnview: %lld blank sheets left out (more than %d in a row)\n",
-                     static_cast<long long>(filter.blankLeftOut), mostBlankSheetsInARow);
+    if (filter.blankLeftOut > 0)
+        Say(run, std::to_string(filter.blankLeftOut) + " blank sheets left out (more than " +
+                     std::to_string(mostBlankSheetsInARow) + " in a row)");
     if (!rendered || !EndRenderer(renderer)) return ReportOutputFailure(run, renderer);
+    ClearProgressLine(run);
     if (filter.drawn == 0) {
         DiscardTarget(run.target);
         return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
-                      "no sheet in --pages " + run.line.pages + ": the stream gives " + std::to_string(sheets));
+                      "no sheet in --pages " + run.line.pages + ": the stream gives " + std::to_string(run.sheets));
     }
     if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
     return 0;
@@ -216,6 +238,10 @@ int main(int argc, char** argv)
         return Failed(run.target.output, "is the input too: name another output with -o");
     if (run.line.dpiGiven && run.format != OutputFormat::Png && !run.line.quiet)
         std::fprintf(stderr, "prnview: --dpi applies to PNG only\n");
+    struct stat input {};
+    if (fstat(fd, &input) == 0 && S_ISREG(input.st_mode)) run.inputSize = input.st_size;
+    run.showProgress = !run.line.quiet && isatty(STDERR_FILENO);
+    run.progress.start = ProgressClock::now();
     InstallSignalHandlers(false);
     return Render(run, fd);
 }

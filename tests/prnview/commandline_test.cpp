@@ -3,6 +3,7 @@
 
 #include "commandline.h"
 #include "outputnames.h"
+#include "progress.h"
 #include "sheetfilter.h"
 
 namespace {
@@ -172,6 +173,27 @@ TEST(SheetFilter, DrawsTheChosenSheetsAndFewBlankOnesInARow)
         EXPECT_EQ(filter.blankLeftOut, c.leftOut) << c.name;
         EXPECT_EQ(filter.drawn, std::int64_t(std::count(drawn.begin(), drawn.end(), ' ') + !drawn.empty())) << c.name;
     }
+}
+
+TEST(Progress, OneLineShownAfterASecondRedrawnAndCleared)
+{
+    EXPECT_EQ(ProgressText(1, 65536, -1), "prnview: 1 sheet, 65 KB read");
+    EXPECT_EQ(ProgressText(12, 1200000, 5000000), "prnview: 12 sheets, 1.2 of 5.0 MB read");
+    EXPECT_EQ(ProgressText(3, 640000, 5000000), "prnview: 3 sheets, 640 KB of 5.0 MB read");
+    EXPECT_EQ(ProgressText(0, 100000, 900000), "prnview: 0 sheets, 100 of 900 KB read");
+
+    using std::chrono::milliseconds;
+    ProgressLine line;
+    line.start = ProgressClock::now();
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(900), 1, 0, -1), "");
+    EXPECT_EQ(ClearProgress(line), "");
+    const std::string first = UpdateProgress(line, line.start + milliseconds(1000), 10, 2000000, -1);
+    EXPECT_EQ(first, "\rprnview: 10 sheets, 2.0 MB read");
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1100), 11, 2000000, -1), "") << "a few times a second";
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1200), 9, 2100000, -1),
+              "\rprnview: 9 sheets, 2.1 MB read \b");
+    EXPECT_EQ(ClearProgress(line), "\r" + std::string(first.size() - 2, ' ') + "\r");
+    EXPECT_EQ(ClearProgress(line), "");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -494,6 +495,74 @@ TEST_F(Prnview, AnUnknownFontFallsBackToAMonospaceOneNamedInAWarning)
     EXPECT_NE(draft->font.find("DejaVuSansMono"), std::string::npos) << draft->font;
     EXPECT_NE(roman->font.find("NimbusMonoPS"), std::string::npos) << roman->font;
     EXPECT_NEAR(roman->chars[1].left - roman->chars[0].left, 7.2, 0.5);
+}
+
+// A run fed slowly through a FIFO, its standard error a terminal: what the
+// terminal got until the run had lasted atLeast and shown `until`, and then
+// to its end.
+std::string ProgressSeen(const fs::path& dir, const std::vector<std::string>& args, milliseconds atLeast,
+                         std::string_view until)
+{
+    const fs::path fifo = dir / "slow.prn";
+    if (!fs::exists(fifo)) {
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // so that opening never waits
+    EXPECT_GE(writer, 0);
+    PtyPair pty;
+    std::string error;
+    EXPECT_TRUE(OpenPty(pty, 25, 80, error)) << error;
+    auto connect = [&] {
+        const int none = open("/dev/null", O_RDWR);
+        return none >= 0 && dup2(none, 0) == 0 && dup2(none, 1) == 1 && dup2(pty.slave, 2) == 2;
+    };
+    RunOptions options = ProgramIn(PRNVIEW_PATH, dir.string());
+    options.args = args;
+    options.args.push_back("slow.prn");
+    const pid_t pid = SpawnChild(options, connect, error);
+    EXPECT_GT(pid, 0) << error;
+    close(pty.slave);
+    std::string seen, sheet;
+    for (int i = 0; i < 66; ++i) sheet += "A line of the listing\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    auto take = [&](int waitMs) {
+        pollfd ready{pty.master, POLLIN, 0};
+        char bytes[4096];
+        while (poll(&ready, 1, waitMs) > 0) {
+            const ssize_t got = read(pty.master, bytes, sizeof bytes);
+            if (got <= 0) break;
+            seen.append(bytes, static_cast<std::size_t>(got));
+            waitMs = 0;
+        }
+    };
+    while (std::chrono::steady_clock::now() - start < longRun) {
+        EXPECT_EQ(write(writer, sheet.data(), sheet.size()), static_cast<ssize_t>(sheet.size()));
+        take(50);
+        if (std::chrono::steady_clock::now() - start >= atLeast && seen.find(until) != std::string::npos) break;
+    }
+    close(writer);
+    const std::optional<ExitStatus> status = WaitForChild(pid, longRun);
+    EXPECT_TRUE(ExitedWith(status, 0)) << DescribeExit(status);
+    take(100);
+    close(pty.master);
+    return seen;
+}
+
+TEST_F(Prnview, ALongRunShowsItsProgressOnATerminalOnly)
+{
+    const std::string seen = ProgressSeen(dir.path, {"-o", "out.pdf"}, milliseconds(0), " sheets, ");
+    const std::size_t line = seen.find("\rprnview: ");
+    ASSERT_NE(line, std::string::npos) << testing::PrintToString(seen);
+    EXPECT_NE(seen.find(" KB read", line), std::string::npos) << testing::PrintToString(seen);
+    // Cleared at the end: blanks over the last line, and back to its start.
+    const std::size_t last = seen.rfind("\rprnview: ");
+    const std::size_t width = seen.find_first_of(" \b\r", seen.find(" read", last) + 1) - last - 1;
+    EXPECT_EQ(seen.substr(seen.size() - width - 2), "\r" + std::string(width, ' ') + "\r")
+        << testing::PrintToString(seen);
+    EXPECT_GT(ReadPdf(dir.path / "out.pdf").pages.size(), 1u);
+
+    // Quiet: as long a run shows nothing.
+    EXPECT_EQ(ProgressSeen(dir.path, {"-q", "-o", "out.pdf"}, milliseconds(2000), ""), "");
 }
 
 // The key file's code lines: (number, the line as it stands in the file).
