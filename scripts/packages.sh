@@ -16,7 +16,7 @@ needed_packages=(
   # family with its own oblique faces, which fonts-dejavu-core lacks); its
   # tests read the documents back with poppler and libxml2; its benchmark
   # sets it beside enscript and ghostscript's ps2pdf.
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra
   poppler-utils libpoppler-cpp-dev libxml2-dev
   enscript ghostscript
 )

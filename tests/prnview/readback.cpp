@@ -5,7 +5,9 @@
 #include <libxml/tree.h>
 #include <poppler-document.h>
 #include <poppler-font.h>
+#include <poppler-image.h>
 #include <poppler-page.h>
+#include <poppler-page-renderer.h>
 
 #include <fstream>
 #include <iterator>
@@ -95,6 +97,34 @@ Picture ReadPng(const std::filesystem::path& path)
     }
     cairo_surface_destroy(surface);
     return picture;
+}
+
+Picture RasterisePdf(const std::filesystem::path& path, int page, double dpiX, double dpiY)
+{
+    Picture picture;
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
+    if (!document || page >= document->pages()) return picture;
+    std::unique_ptr<poppler::page> sheet(document->create_page(page));
+    poppler::page_renderer renderer;
+    renderer.set_render_hints(0);  // no antialiasing: every pixel in or out
+    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::image image = renderer.render_page(sheet.get(), dpiX, dpiY);
+    if (!image.is_valid()) return picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row());
+        picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+    }
+    return picture;
+}
+
+int PngColourType(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[26] = {};
+    if (!in.read(header, sizeof header)) return -1;
+    return static_cast<unsigned char>(header[25]);  // IHDR's colour type
 }
 
 namespace {

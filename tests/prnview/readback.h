@@ -55,6 +55,10 @@ struct Picture {
 };
 
 Picture ReadPng(const std::filesystem::path& path);
+// A page of a PDF as poppler draws it at dpiX x dpiY, without antialiasing.
+Picture RasterisePdf(const std::filesystem::path& path, int page, double dpiX, double dpiY);
+// A PNG file's colour type: 0 grey, 2 RGB, 3 paletted; -1 when unreadable.
+int PngColourType(const std::filesystem::path& path);
 
 struct SvgDocument {
     bool wellFormed = false;
