@@ -143,7 +143,11 @@ int Render(Run& run, int fd)
 
     bool rendered = true;
     PrinterSinks sinks;
-    sinks.page = [&](const Page& page) { rendered = rendered && RenderPage(renderer, page); };
+    // A signal ends the run after the page it came in, whatever the format.
+    sinks.page = [&](const Page& page) {
+        rendered = rendered && RenderPage(renderer, page);
+        EndOnSignal(run.target);
+    };
     sinks.warning = [&](const PrinterWarning& warning) {
         if (run.line.quiet) return;
         if (warning.offset >= 0)

@@ -9,8 +9,13 @@ RenderTarget TargetFor(OutputTarget& target)
             target.fileName = standardOutputName;
             return true;
         }
-        target.fileName = page == 0 ? target.output : PageFileName(target.output, page);
-        target.file = CreateOutputFile(target.files, target.fileName);
+        if (page == 0) {
+            target.fileName = target.output;
+            target.file = CreateOutputFile(target.files, target.fileName);
+        } else {
+            target.fileName = PageFileName(target.output, page);
+            target.file = CreatePageFile(target.files, target.fileName);
+        }
         return target.file != nullptr;
     };
     streams.write = [&target](const unsigned char* bytes, std::size_t count) {
