@@ -7,9 +7,9 @@
 
 namespace {
 // Measured on a grey sheet of text and one of dots at 144 dpi (the table in
-// docs/performance.md): zlib level 4 with the Up filter alone writes them
-// within a sixth of level 9's size in a tenth of its time; level 3 and
-// below write a text sheet twice as large, every filter tried is slower.
+// docs/performance.md): zlib level 4 with the Up filter alone writes text a
+// sixth larger than level 9 in a tenth of its time; level 3 and below write
+// it twice as large, and trying every filter only costs time.
 constexpr int compressionLevel = 4;
 constexpr int rowFilters = PNG_FILTER_UP;
 
