@@ -134,9 +134,15 @@ void Refine(DotRaster& target, const DotRaster& source, std::int64_t top, const 
     for (const auto& [w, h] : grids) {
         if (w == target.cellWidth && h == target.cellHeight) return;
         if (CellsOver(clip, std::int32_t(w), std::int32_t(h)) > mostCells) continue;
+        // The finer cells of the old extent, less those wholly outside clip
+        // that its edge cells held.
         const std::int64_t fx = target.cellWidth / w, fy = target.cellHeight / h;
-        return Rebuild(target, target.left, target.top, std::int32_t(w), std::int32_t(h), target.columns * fx,
-                       target.rows * fy);
+        const std::int64_t column = std::max<std::int64_t>(0, FloorDiv(clip.left - target.left, w));
+        const std::int64_t columnEnd = std::min(target.columns * fx, CeilDiv(clip.right - target.left, w));
+        const std::int64_t row = std::max<std::int64_t>(0, FloorDiv(clip.top - target.top, h));
+        const std::int64_t rowEnd = std::min(target.rows * fy, CeilDiv(clip.bottom - target.top, h));
+        return Rebuild(target, target.left + column * w, target.top + row * h, std::int32_t(w), std::int32_t(h),
+                       std::max<std::int64_t>(columnEnd - column, 0), std::max<std::int64_t>(rowEnd - row, 0));
     }
 }
 

@@ -249,3 +249,22 @@ TEST(Images, DotsOfEveryInkAtAnyGridStayWithinTheSheetsBudget)
     EXPECT_LE(cells, 2 * mostDotCells);
 }
 }  // namespace
+
+namespace {
+// A grid made finer at the sheet's edge: the coarse cell that reached past
+// it becomes fine cells, and none of them lies wholly off the sheet.
+TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
+{
+    PaperSetup setup;
+    setup.family = PrinterFamily::TwentyFourPin;
+    setup.sheetWidth = 2005;
+    const Printed printed = Print(Image(ESC + "K", std::string(200, '\xFF')) + "\r" +
+                                  Image(ESC + "*" + N(40), std::string("\x80\x00\x00", 3), 3), setup);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(printed.pages[0].dots.size(), 1u);
+    const DotRaster& r = printed.pages[0].dots[0];
+    EXPECT_EQ(r.cellWidth, 2);
+    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, setup.sheetWidth);
+    EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
+}
+}  // namespace
