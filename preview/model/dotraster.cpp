@@ -202,13 +202,13 @@ std::int64_t CellsOver(const UnitArea& area, std::int32_t cellWidth, std::int32_
     return (CeilDiv(area.right - area.left, cellWidth) + 1) * (CeilDiv(area.bottom - area.top, cellHeight) + 1);
 }
 
-void AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, const UnitArea& clip,
+bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, const UnitArea& clip,
              std::int64_t mostCells)
 {
-    if (source.cellWidth <= 0 || source.cellHeight <= 0) return;
+    if (source.cellWidth <= 0 || source.cellHeight <= 0) return true;
     const std::int64_t top = source.top + down;
     const CellWindow inked = InkedCells(source, top, clip);
-    if (inked.Empty()) return;
+    if (inked.Empty()) return true;
     if (target.cellWidth <= 0) {
         // The source's own grid, made coarser only where the budget says so.
         std::int32_t width = source.cellWidth, height = source.cellHeight;
@@ -224,4 +224,6 @@ void AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, cons
           RowSpan(source, top, target, inked.row).first, RowSpan(source, top, target, inked.rowEnd - 1).end},
          within);
     CopyCells(target, source, top, inked, within);
+    return source.cellWidth % target.cellWidth == 0 && (source.left - target.left) % target.cellWidth == 0 &&
+           source.cellHeight % target.cellHeight == 0 && (top - target.top) % target.cellHeight == 0;
 }

@@ -48,6 +48,7 @@ std::int64_t CellsOver(const UnitArea& area, std::int32_t cellWidth, std::int32_
 
 // Sets every dot of source, moved down by down, in target, within clip.
 // Target's grid is refined to hold them exactly while its cells across clip
-// stay within mostCells; past that they go to its nearest cells.
-void AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, const UnitArea& clip,
+// stay within mostCells; past that they go to its nearest cells, and the
+// result is false.
+bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, const UnitArea& clip,
              std::int64_t mostCells);

@@ -91,6 +91,12 @@ bool RoomForItem(PrinterState& s)
     return false;
 }
 
+void WarnCoarseDots(PrinterState& s)
+{
+    if (!s.warnedCoarseDots) Warn(s, s.reader.offset, "dots on too fine a grid for one sheet, moved to the nearest cells");
+    s.warnedCoarseDots = true;
+}
+
 void AddLineDots(PrinterState& s, const DotRaster& dots)
 {
     auto line = std::find_if(s.line.dots.begin(), s.line.dots.end(),
@@ -98,8 +104,9 @@ void AddLineDots(PrinterState& s, const DotRaster& dots)
     if (line == s.line.dots.end()) line = s.line.dots.insert(line, DotRaster{});
     // Every image of the line hangs from the same head position.
     const UnitArea reach{0, s.head.y, s.setup.sheetWidth, s.head.y + imageReach};
-    AddDots(*line, dots, 0, reach, mostDotCells);
+    const bool exact = AddDots(*line, dots, 0, reach, mostDotCells);
     if (line->cellWidth == 0) s.line.dots.erase(line);
+    if (!exact) WarnCoarseDots(s);
 }
 
 void PrintGlyph(PrinterState& s, PrintedGlyph glyph)
@@ -147,7 +154,8 @@ void CommitLine(PrinterState& s)
                                         underlineThickness, t.baseline + underlineDrop, r.color});
         }
     }
-    for (const DotRaster& dots : s.line.dots) PlaceDots(s.strip, dots);
+    for (const DotRaster& dots : s.line.dots)
+        if (!PlaceDots(s.strip, dots)) WarnCoarseDots(s);
     CancelLine(s);
 }
 

@@ -47,6 +47,8 @@ constexpr std::size_t maxItemsHeld = 250000;
 void Warn(PrinterState& s, std::int64_t offset, std::string text);
 // False, with a warning the first time, when no more may be held.
 bool RoomForItem(PrinterState& s);
+// Warns, the first time, that dots had to go to a sheet's nearest cells.
+void WarnCoarseDots(PrinterState& s);
 // Adds an image's dots to the line's dots of its ink.
 void AddLineDots(PrinterState& s, const DotRaster& dots);
 

@@ -117,6 +117,7 @@ struct PrinterState {
     bool ended = false;
     bool twentyFourPinSeen = false;       // a 24-pin-only command was read
     bool capWarned = false;
+    bool warnedCoarseDots = false;        // dots went to a sheet's nearest cells
     std::bitset<256> warnedEscape;        // the unknown ESC codes already named
     std::bitset<256> warnedExtended;      // the ESC ( commands already named
     std::bitset<256> warnedImageMode;     // the unknown ESC * modes already named

@@ -74,9 +74,10 @@ void PlaceRule(Strip& strip, const StripBox& box)
     }
 }
 
-void PlaceDots(Strip& strip, const DotRaster& dots)
+bool PlaceDots(Strip& strip, const DotRaster& dots)
 {
-    if (dots.cellWidth <= 0) return;
+    if (dots.cellWidth <= 0) return true;
+    bool exact = true;
     const SheetSpan span = SheetsTouched(strip, dots.top, dots.top + std::int64_t(dots.rows) * dots.cellHeight);
     const UnitArea sheet{0, 0, strip.sheetWidth, strip.sheetHeight};
     for (std::int64_t k = span.first; k <= span.last; ++k) {
@@ -92,10 +93,11 @@ void PlaceDots(Strip& strip, const DotRaster& dots)
                 else budget -= CellsOver(sheet, r.cellWidth, r.cellHeight);
             }
         }
-        AddDots(*same, dots, -k * strip.sheetHeight, sheet, std::max(budget, mostDotCells / 8));
+        exact = AddDots(*same, dots, -k * strip.sheetHeight, sheet, std::max(budget, mostDotCells / 8)) && exact;
         // A sheet is started only by dots that land on it.
         if (same == &added && added.cellWidth > 0) SheetAt(strip, k).dots.push_back(std::move(added));
     }
+    return exact;
 }
 
 void HandOnSheetsAbove(Strip& strip, std::int64_t limit, const PageSink& sink)

@@ -32,8 +32,9 @@ void PlaceText(Strip& strip, const TextRun& run, std::int64_t baseline, std::int
 // A rule goes on every sheet it touches, cut by the sheet's edges.
 void PlaceRule(Strip& strip, const StripBox& box);
 // Dots placed on the strip go into the raster of their ink on every sheet
-// they touch, cut by the sheet's edges.
-void PlaceDots(Strip& strip, const DotRaster& dots);
+// they touch, cut by the sheet's edges; false when some had to go to the
+// nearest cells.
+bool PlaceDots(Strip& strip, const DotRaster& dots);
 
 // The cells a sheet's rasters may take together (8 MB): four inks at
 // 360 x 360 dpi across a legal sheet take 62 million. Only dots that would

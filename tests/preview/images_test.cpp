@@ -247,6 +247,8 @@ TEST(Images, DotsOfEveryInkAtAnyGridStayWithinTheSheetsBudget)
     for (const DotRaster& r : printed.pages[0].dots) cells += std::int64_t(r.columns) * r.rows;
     EXPECT_EQ(printed.pages[0].dots.size(), 7u);
     EXPECT_LE(cells, 2 * mostDotCells);
+    ASSERT_EQ(printed.warnings.size(), 1u);
+    EXPECT_EQ(printed.warnings[0].text, "dots on too fine a grid for one sheet, moved to the nearest cells");
 }
 }  // namespace
 
