@@ -1,6 +1,7 @@
 #include "outputfiles.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -45,6 +46,25 @@ Existing ExistingFile(const std::string& name)
     return S_ISDIR(status.st_mode) ? Existing::Directory : Existing::Special;
 }
 
+// A symbolic link is followed to the file it names, which is then replaced
+// (or made) while the link stays, as the installer treats its settings file.
+std::string FollowLinks(const std::string& name)
+{
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) break;
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (target[0] != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        path = target;
+    }
+    return path;
+}
+
 std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
 {
     std::FILE* file = std::fopen(finalName.c_str(), "wb");
@@ -57,6 +77,12 @@ std::string BaseName(const std::string& name)
 {
     const std::size_t slash = name.rfind('/');
     return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string DirectoryOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash);
 }
 
 // A device or a pipe is written as it is; a directory cannot be written.
@@ -82,17 +108,20 @@ std::FILE* Opened(OutputFiles& outputs, const std::string& finalName, int fd)
 
 }  // namespace
 
+bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == Existing::Special; }
+
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
     std::FILE* file = nullptr;
     if (!MadeBeside(outputs, finalName, file)) return file;
-    std::string temp = TempTemplate(finalName);
+    const std::string place = FollowLinks(finalName);
+    std::string temp = TempTemplate(place);
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         Fail(outputs, finalName, errno);
         return nullptr;
     }
-    outputs.files.push_back({finalName, temp});
+    outputs.files.push_back({place, temp});
     // mkstemp makes the file private; the document gets the usual mode.
     return Opened(outputs, finalName, fd);
 }
@@ -101,21 +130,26 @@ std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
 {
     std::FILE* file = nullptr;
     if (!MadeBeside(outputs, finalName, file)) return file;
+    const std::string place = FollowLinks(finalName);
+    // A page linked into another directory than the pages' is written
+    // beside its target, as a single file is.
+    if (!outputs.pageDirectory.empty() && DirectoryOf(place) != DirectoryOf(outputs.pageDirectory))
+        return CreateOutputFile(outputs, finalName);
     if (outputs.pageDirectory.empty()) {
-        std::string directory = TempTemplate(finalName);
+        std::string directory = TempTemplate(place);
         if (!mkdtemp(directory.data())) {
             Fail(outputs, finalName, errno);
             return nullptr;
         }
         outputs.pageDirectory = directory;
     }
-    const std::string temp = outputs.pageDirectory + "/" + BaseName(finalName);
+    const std::string temp = outputs.pageDirectory + "/" + BaseName(place);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         Fail(outputs, finalName, errno);
         return nullptr;
     }
-    outputs.files.push_back({finalName, temp});
+    outputs.files.push_back({place, temp});
     return Opened(outputs, finalName, fd);
 }
 
