@@ -29,7 +29,7 @@ struct Emergency {
     std::atomic<bool> armed{false};
     int outFd = -1, modesFd = -1;
     termios modes{};
-    char bytes[64] = {};
+    char bytes[512] = {};  // room for the terminal entry's own strings
     std::size_t length = 0;
 };
 Emergency emergency;
