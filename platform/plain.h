@@ -13,6 +13,10 @@ extern const std::string_view PlainLineEnd;
 class PlainFrontEnd final : public FrontEnd {
 public:
     explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2);
+    // Where the input is a terminal (a console), its keys are read as the
+    // terminal front end reads them: one by one as typed, never echoed;
+    // every end gives the terminal back. True when it is one.
+    bool TakeKeyboard();
     KeyInput ReadKey() override;
     void ToneOn(int) override {}
     void ToneOff() override {}
@@ -23,8 +27,10 @@ public:
 
 private:
     void ActOnSignals();
+    void GiveKeyboardBack();
     void ShowScreen(std::string_view errorText);
 
     int inFd, outFd, errFd;
     KeyDecoder decoder;
+    bool keyboardTaken = false;
 };

@@ -29,6 +29,6 @@ void StartConsole()
         }
     }
     static PlainFrontEnd plain;
-    InstallSignalHandlers(false);
+    InstallSignalHandlers(plain.TakeKeyboard());
     InstallFrontEnd(&plain);
 }

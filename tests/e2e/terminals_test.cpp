@@ -239,6 +239,25 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThe
     }
 }
 
+// orvinst > screen.txt: the plain front end, its keys still from the
+// terminal, raw and unechoed: Esc and Y need no Enter, and nothing of them
+// shows.
+TEST_F(OrvinstTerminals, WithTheOutputRedirectedTheTerminalIsStillReadRawAndUnechoed) {
+    RunOptions options = ProgramIn("/bin/sh", dir.path);
+    options.args = {"-c", "exec \"$0\" >screen.txt", ORVINST_PATH};
+    std::string error;
+    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(WaitUntilRaw(session));
+    SendKeys(session, keyBytes::esc);
+    SendKeys(session, "Y");
+    ASSERT_TRUE(WaitForExit(session)) << "the keys never arrived";
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    EXPECT_EQ(session.output, "");
+    EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
+    EXPECT_NE(ReadFile(dir.path / "screen.txt").find("Configure ORV.EXE? (Y/N) Y"), std::string::npos);
+    ExpectPatched();
+}
+
 TEST_F(OrvinstTerminals, In40x12TheFieldBeyondTheRightEdgeIsShownWithItsCursor) {
     RunOptions options = Options();
     options.rows = 12, options.cols = 40;

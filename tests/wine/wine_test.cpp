@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,13 +142,8 @@ protected:
     void SendBoth(std::string_view keys)
     {
         // Keys typed before Wine's console has taken the terminal out of
-        // line mode would be echoed and held back. That change comes without
-        // output, so the modes are looked at every few milliseconds.
-        auto raw = [&] { return !(ModesNow(windows).c_lflag & (ECHO | ICANON)); };
-        for (const auto until = std::chrono::steady_clock::now() + waitLimit;
-             !raw() && std::chrono::steady_clock::now() < until;)
-            WaitUntil(windows, raw, milliseconds(20));
-        ASSERT_TRUE(raw());
+        // line mode would be echoed and held back.
+        ASSERT_TRUE(WaitUntilRaw(windows));
         SendKeys(posix, keys);
         SendKeys(windows, keys);
     }
