@@ -127,6 +127,28 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"vidmode without a console or COLUMNS", "vidmode", "", {}, {}, true}),
     [](const testing::TestParamInfo<PlainCase>& info) { return "case" + std::to_string(info.index); });
 
+// --help of the Windows programs speaks of Windows: its printer file, cmd's
+// way of setting LPT1 and the manual's text beside the program.
+TEST(Help, SpeaksOfWindows)
+{
+    const std::string_view posixWords[] = {"LPT1.PRN", "TERM", "man ", "/dev", "terminfo", "signal", "lp -o", "ESCDELAY"};
+    for (const char* program : {"orvinst", "glimprint", "vidmode"}) {
+        WorkDir dir;
+        RunOptions windows = UnderWine(program, dir.path);
+        windows.args.push_back("--help");
+        const PipedRun got = RunPiped(windows, "");
+        ASSERT_TRUE(got.status.has_value()) << got.error;
+        EXPECT_TRUE(ExitedWith(got.status, 0)) << program << " " << DescribeExit(got.status) << got.err;
+        for (std::string_view word : posixWords) EXPECT_EQ(got.out.find(word), std::string::npos) << program << ": " << word;
+        EXPECT_NE(got.out.find("manual\\" + std::string(program) + ".txt"), std::string::npos) << got.out;
+        EXPECT_TRUE(fs::is_empty(dir.path)) << program << " --help touched a file";
+        if (std::string_view(program) == "glimprint") {
+            EXPECT_NE(got.out.find("PRINTER.PRN"), std::string::npos) << got.out;
+            EXPECT_NE(got.out.find("set \"LPT1=|command\""), std::string::npos) << got.out;
+        }
+    }
+}
+
 // cmd takes the first and the last quote off a plain /c command: a
 // program and a file both named with blanks must reach it as written.
 TEST(PrinterCommand, QuotedNamesWithBlanksReachTheCommandAsWritten)
