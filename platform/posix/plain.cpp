@@ -16,19 +16,25 @@ namespace {
 termios keyboardModes{};  // the terminal's modes before the keyboard was taken
 }  // namespace
 
-bool PlainFrontEnd::TakeKeyboard()
+bool PlainFrontEnd::KeyboardIsTerminal()
 {
-    if (!isatty(inFd) || tcgetattr(inFd, &keyboardModes) < 0) return false;
-    keyboardTaken = true;
+    keyboardIsTerminal = isatty(inFd);
+    if (!keyboardIsTerminal) return false;
     decoder.source = KeySource::Terminal;
     decoder.escDelayMs = EscDelayFromEnvironment();
     LocaleCharset charset = ReadLocaleCharset();
     if (!charset.utf8) UseEightBitCharset(decoder, charset.byteOf);
-    // Ctrl-C and Ctrl-Z stay signals: nothing reads the keyboard while the
-    // program writes.
+    return true;
+}
+
+// Ctrl-C and Ctrl-Z stay signals: nothing reads the keyboard while the
+// program writes.
+void PlainFrontEnd::TakeKeyboard()
+{
+    if (!keyboardIsTerminal || keyboardTaken || tcgetattr(inFd, &keyboardModes) < 0) return;
+    keyboardTaken = true;
     SetTerminalModes(inFd, RawKeyboardModes(keyboardModes, true));
     ArmEmergencyRestore(-1, inFd, keyboardModes, {});
-    return true;
 }
 
 void PlainFrontEnd::GiveKeyboardBack()
@@ -47,19 +53,18 @@ void PlainFrontEnd::ActOnSignals()
         EndWithSignal(sig);
     }
     if (TakeInterrupt()) BreakProgram();
-    if (!keyboardTaken) return;
+    if (!keyboardIsTerminal) return;
     // Stopped by Ctrl-Z or SIGSTOP: the shell has the terminal in its own
     // modes meanwhile, and the keyboard is taken again on the way back.
     const bool stopped = TakeSuspend() && MayStop();
-    if (stopped) {
-        SetTerminalModes(inFd, keyboardModes);
-        SuspendProcess();
-    }
-    if (TakeContinue() || stopped) SetTerminalModes(inFd, RawKeyboardModes(keyboardModes, true));
+    if (stopped && keyboardTaken) SetTerminalModes(inFd, keyboardModes);
+    if (stopped) SuspendProcess();
+    if ((TakeContinue() || stopped) && keyboardTaken) SetTerminalModes(inFd, RawKeyboardModes(keyboardModes, true));
 }
 
 KeyInput PlainFrontEnd::ReadKey()
 {
+    TakeKeyboard();
     for (;;) {
         if (!SignalsHeld() && TakeInterrupt()) return {KeyInput::Break, 0};
         ActOnSignals();

@@ -29,6 +29,6 @@ void StartConsole()
         }
     }
     static PlainFrontEnd plain;
-    InstallSignalHandlers(plain.TakeKeyboard());
+    InstallSignalHandlers(plain.KeyboardIsTerminal());
     InstallFrontEnd(&plain);
 }

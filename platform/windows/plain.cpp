@@ -15,12 +15,19 @@ namespace {
 ConsoleKeyboard keyboard;
 }  // namespace
 
+bool PlainFrontEnd::KeyboardIsTerminal()
+{
+    DWORD mode;
+    keyboardIsTerminal = GetConsoleMode(HANDLE(_get_osfhandle(inFd)), &mode) != 0;
+    return keyboardIsTerminal;
+}
+
 // Ctrl-C stays the console's Ctrl event: nothing reads the keyboard while
 // the program writes.
-bool PlainFrontEnd::TakeKeyboard()
+void PlainFrontEnd::TakeKeyboard()
 {
-    keyboardTaken = keyboard.Take(HANDLE(_get_osfhandle(inFd)), ENABLE_PROCESSED_INPUT);
-    return keyboardTaken;
+    if (keyboardIsTerminal && !keyboardTaken)
+        keyboardTaken = keyboard.Take(HANDLE(_get_osfhandle(inFd)), ENABLE_PROCESSED_INPUT);
 }
 
 void PlainFrontEnd::GiveKeyboardBack()
@@ -38,6 +45,7 @@ void PlainFrontEnd::ActOnSignals()
 
 KeyInput PlainFrontEnd::ReadKey()
 {
+    TakeKeyboard();
     for (;;) {
         if (!SignalsHeld()) {
             if (int sig = TakeTerminateSignal()) End(128 + sig, {});

@@ -14,6 +14,6 @@ void StartConsole()
         return;
     }
     static PlainFrontEnd plain;
-    plain.TakeKeyboard();
+    plain.KeyboardIsTerminal();
     InstallFrontEnd(&plain);
 }
