@@ -169,11 +169,13 @@ void GetCursorLines(std::uint8_t& start, std::uint8_t& end)
 void SetCursorLines(std::uint8_t start, std::uint8_t end)
 {
     Screen& s = screen;
-    const bool hide = (start & HiddenCursorBit) != 0;
-    const bool setBack = s.ownShapeHidden && start == StartupCursorStart && end == StartupCursorEnd;
-    if (hide) s.ownShapeHidden = s.ownShapeHidden || (!s.shapeAsked && !(s.cursorStart & HiddenCursorBit));
-    else if (!setBack) s.shapeAsked = true;
-    if (!hide) s.ownShapeHidden = false;
+    if (start & HiddenCursorBit) {
+        if (!s.shapeAsked && !(s.cursorStart & HiddenCursorBit)) s.ownShapeHidden = true;
+    } else {
+        const bool setBack = s.ownShapeHidden && start == StartupCursorStart && end == StartupCursorEnd;
+        if (!setBack) s.shapeAsked = true;
+        s.ownShapeHidden = false;
+    }
     s.cursorStart = start;
     s.cursorEnd = end;
 }

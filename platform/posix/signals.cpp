@@ -171,7 +171,7 @@ void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::stri
     emergency.modesFd = modesFd;
     emergency.modes = modes;
     emergency.length = std::min(bytes.size(), sizeof emergency.bytes);
-    std::memcpy(emergency.bytes, bytes.data(), emergency.length);
+    if (emergency.length > 0) std::memcpy(emergency.bytes, bytes.data(), emergency.length);
     emergency.armed = true;
 }
 
