@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, testing::ValuesIn(pages),
                          [](const testing::TestParamInfo<Page>& info) { return std::string(info.param.name); });
 
 // What a Windows user of the zip never meets; each is in some POSIX page.
-const std::vector<std::string_view> posixWords = {"LPT1.PRN", "/dev/", "terminfo", "signal",
-                                                  "TERM",     "lp -o", "/bin/sh",  "xterm"};
+const std::vector<std::string_view> posixWords = {"LPT1.PRN", "/dev/",   "terminfo", "signal", "TERM",
+                                                  "lp -o",    "/bin/sh", "xterm",    "terminal"};
 
 // The text the Windows zip holds of a page, made as its build makes it.
 std::string WindowsText(const WorkDir& dir, std::string_view name) {
