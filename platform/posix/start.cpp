@@ -29,7 +29,7 @@ void StartConsole()
         }
     }
     static PlainFrontEnd plain;
-    InstallSignalHandlers(false);
+    InstallSignalHandlers(plain.KeyboardIsTerminal());
     InstallFrontEnd(&plain);
 }
 

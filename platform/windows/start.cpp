@@ -14,6 +14,7 @@ void StartConsole()
         return;
     }
     static PlainFrontEnd plain;
+    plain.KeyboardIsTerminal();
     InstallFrontEnd(&plain);
 }
 
