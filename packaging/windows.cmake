@@ -1,7 +1,7 @@
 # The Windows zip (cpack -G ZIP in the cross build):
 # orvtools-<version>-win64.zip holds one folder with the three programs,
 # README.md, the licence, the manual pages as text in manual/ and the
-# samples in samples/.
+# samples in samples/; the programs stand at the top of the folder.
 find_program(ORV_GROFF groff REQUIRED)
 set(texts)
 foreach(page orvinst glimprint vidmode)
@@ -14,6 +14,8 @@ foreach(page orvinst glimprint vidmode)
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${texts})
 
+orv_install_built("${program_files};${texts}")
+install(TARGETS ${ORV_BUILT_PROGRAMS} RUNTIME DESTINATION .)
 install(FILES ${texts} DESTINATION manual)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ORV.EXE ${PROJECT_SOURCE_DIR}/examples/GLIM.KEY DESTINATION samples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)

@@ -102,6 +102,10 @@ TEST_F(DebianPackage, InstallsAndRuns) {
         EXPECT_NE(listing.out.find("./usr/share/doc/orvtools/examples/" + std::string(sample) + "\n"),
                   std::string::npos) << listing.out;
     }
+    // What only the package holds, beside what cmake --install puts.
+    for (std::string_view debianOnly : {"doc/orvtools/changelog.Debian.gz", "lintian/overrides/orvtools"})
+        EXPECT_NE(listing.out.find("./usr/share/" + std::string(debianOnly) + "\n"), std::string::npos)
+            << listing.out;
 
     const fs::path root = out->path / "root";
     PipedRun extract = RunTool(DPKG_DEB_PATH, {"-x", deb.string(), root.string()});
