@@ -99,6 +99,24 @@ TEST(ProgramsOnly, BuildNoBenchmark) {
     EXPECT_FALSE(ExitedWith(bench.status, 0)) << "a target orv_bench exists:\n" << bench.out;
 }
 
+// Installing builds nothing: before the build it stops at once, naming what
+// to run, and leaves the prefix empty.
+TEST(PlainBuild, InstallingBeforeTheBuildSaysWhatToBuildFirst) {
+    WorkDir dir, prefix;
+    PipedRun configured = Configure(dir.path, {}, {"-DBUILD_TESTING=OFF"});
+    ASSERT_TRUE(ExitedWith(configured.status, 0)) << DescribeExit(configured.status) << configured.out
+                                                  << configured.err;
+    PipedRun install = RunTool(CMAKE_PATH, {"--install", dir.path.string(), "--prefix", prefix.path.string()});
+    EXPECT_FALSE(ExitedWith(install.status, 0)) << install.out;
+    // CMake wraps the message's lines.
+    std::string said;
+    std::istringstream words(install.err);
+    for (std::string word; words >> word;) said += word + " ";
+    EXPECT_NE(said.find("is not built yet: build first with cmake --build " + dir.path.string()), std::string::npos)
+        << install.err;
+    EXPECT_EQ(FilesUnder(prefix.path), std::vector<std::string>{});
+}
+
 TEST(PlainBuild, WithoutLibvtermTheTestsThatNeedItAreLeftOut) {
     WorkDir dir;
     PipedRun configured = Configure(dir.path, {"vterm"});
