@@ -50,13 +50,18 @@ install_missing_packages() {
     command -v sudo >/dev/null || { echo "Please install as root: ${missing[*]}" >&2; return 1; }
     sudo=(sudo)
   fi
-  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-  # The package lists' lock has no timeout of its own: try again for as long.
-  local tries=0
-  until "${apt[@]}" update -qq; do
-    ((++tries < 60)) || return 1
-    echo "apt-get update failed (another apt may hold its lock); trying again in 10 seconds"
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C apt-get -o DPkg::Lock::Timeout=600)
+  # The package lists' lock has no timeout of its own: while another apt
+  # holds it, try again for as long; any other failure ends at once.
+  local tries=0 errors
+  until errors=$("${apt[@]}" update -qq 2>&1 >/dev/null); do
+    if [[ $errors != *"Could not get lock"* ]] || ((++tries >= 60)); then
+      echo "$errors" >&2
+      return 1
+    fi
+    echo "apt-get update: another apt holds the package lists; trying again in 10 seconds"
     sleep 10
   done
+  [[ -z $errors ]] || echo "$errors" >&2
   "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
