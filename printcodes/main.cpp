@@ -18,7 +18,9 @@ int main(int argc, char** argv)
                           "  TERM       the terminal type; without a usable terminal the screen's\n"
                           "             text is written to standard output at the end\n"
                           "  LANG       the locale (or LC_CTYPE, LC_ALL); its character set decides\n"
-                          "             how the screen's characters are sent\n");
+                          "             how the screen's characters are sent\n"
+                          "  ESCDELAY   milliseconds after Esc before it counts as Esc alone, when a\n"
+                          "             key is awaited (30)\n");
     StartConsole();
     PrintCodeFile();
 }
