@@ -1,6 +1,7 @@
 #include "outputfiles.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -44,6 +45,25 @@ Existing ExistingFile(const std::string& name)
     return S_ISDIR(status.st_mode) ? Existing::Directory : Existing::Special;
 }
 
+// A symbolic link is followed to the file it names, which is then replaced
+// (or made) while the link stays, as the installer treats its settings file.
+std::string FollowLinks(const std::string& name)
+{
+    std::string path = name;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0) break;
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (target[0] != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+        path = target;
+    }
+    return path;
+}
+
 std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
 {
     std::FILE* file = std::fopen(finalName.c_str(), "wb");
@@ -54,6 +74,8 @@ std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
 
 }  // namespace
 
+bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == Existing::Special; }
+
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
     const Existing existing = ExistingFile(finalName);
@@ -62,13 +84,14 @@ std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
         Fail(outputs, finalName, EISDIR);
         return nullptr;
     }
-    std::string temp = TempTemplate(finalName);
+    const std::string place = FollowLinks(finalName);
+    std::string temp = TempTemplate(place);
     const int fd = mkstemp(temp.data());
     if (fd < 0) {
         Fail(outputs, finalName, errno);
         return nullptr;
     }
-    outputs.files.push_back({finalName, temp});
+    outputs.files.push_back({place, temp});
     // mkstemp makes the file private; the document gets the usual mode.
     std::FILE* file = fchmod(fd, CreationMode()) == 0 ? fdopen(fd, "wb") : nullptr;
     if (!file) {

@@ -2,11 +2,12 @@
 # when missing. Sourced by the other scripts.
 
 # Building the programs (scripts/demo): the compiler, terminfo, and for
-# prnview cairo with fontconfig and FreeType and the DejaVu mono family it
-# draws in (with its own oblique faces, which fonts-dejavu-core lacks).
+# prnview cairo with fontconfig and FreeType and the fonts it draws in: the
+# DejaVu mono family (with its own oblique faces, which fonts-dejavu-core
+# lacks) and Nimbus Mono PS, a serif monospace family for letter quality.
 program_packages=(
   cmake g++ make pkg-config libtinfo-dev
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
 )
 
 # Testing them (scripts/test), beside those.

@@ -87,10 +87,11 @@ TEST_F(DebianPackage, InstallsAndRuns) {
     EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libtinfo6"), std::string::npos) << fields.out;  // terminfo
     // prnview draws with cairo and finds its font with fontconfig,
-    // dependencies dpkg-shlibdeps finds in it.
+    // dependencies dpkg-shlibdeps finds in it; its fonts the package names.
     if (!std::string_view(PRNVIEW_PATH).empty()) {
         EXPECT_NE(fields.out.find("libcairo2"), std::string::npos) << fields.out;
         EXPECT_NE(fields.out.find("libfontconfig1"), std::string::npos) << fields.out;
+        EXPECT_NE(fields.out.find("fonts-dejavu-extra"), std::string::npos) << fields.out;  // its oblique faces
     }
 
     PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});
