@@ -1,7 +1,10 @@
 # The Windows zip (cpack -G ZIP in the cross build):
 # orvtools-<version>-win64.zip holds one folder with the three programs,
-# README.md, the licence, the manual pages as text in manual/ and the
-# samples in samples/; the programs stand at the top of the folder.
+# README.txt, LICENSE.txt, the manual pages as text in manual/ and the
+# samples in samples/. The texts have CR LF line ends and names that
+# Windows opens; the manual pages say what they say of Windows, in plain
+# ASCII, so that Notepad and type show them right. The programs stand at the
+# top of the folder.
 find_program(ORV_GROFF groff REQUIRED)
 set(texts)
 foreach(page orvinst glimprint vidmode)
@@ -9,16 +12,26 @@ foreach(page orvinst glimprint vidmode)
   add_custom_command(OUTPUT ${page}.txt
     COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
             -P ${CMAKE_CURRENT_SOURCE_DIR}/mantext.cmake
-    DEPENDS ${source} mantext.cmake VERBATIM)
+    DEPENDS ${source} mantext.cmake ascii.tr VERBATIM)
   list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
 endforeach()
-add_custom_target(packaging_files ALL DEPENDS ${texts})
+set(notes)
+foreach(pair README.md:README.txt LICENSE:LICENSE.txt)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 note)
+  add_custom_command(OUTPUT ${note}
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${note} -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source} crlf.cmake VERBATIM)
+  list(APPEND notes ${CMAKE_CURRENT_BINARY_DIR}/${note})
+endforeach()
+add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes})
 
-orv_install_built("${program_files};${texts}")
+orv_install_built("${program_files};${texts};${notes}")
 install(TARGETS ${ORV_BUILT_PROGRAMS} RUNTIME DESTINATION .)
 install(FILES ${texts} DESTINATION manual)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ORV.EXE ${PROJECT_SOURCE_DIR}/examples/GLIM.KEY DESTINATION samples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${notes} DESTINATION .)
 
 set(CPACK_PACKAGE_NAME orvtools)
 set(CPACK_PACKAGE_VENDOR "orvtools developers")

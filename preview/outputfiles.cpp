@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,18 +73,47 @@ std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
     return file;
 }
 
+std::string BaseName(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string DirectoryOf(const std::string& name)
+{
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash);
+}
+
+// A device or a pipe is written as it is; a directory cannot be written.
+// False when nothing is to be made beside the name (file set, or failed).
+bool MadeBeside(OutputFiles& outputs, const std::string& finalName, std::FILE*& file)
+{
+    const Existing existing = ExistingFile(finalName);
+    if (existing == Existing::Special) file = OpenInPlace(outputs, finalName);
+    else if (existing == Existing::Directory) Fail(outputs, finalName, EISDIR);
+    return existing != Existing::Special && existing != Existing::Directory;
+}
+
+// The temporary twin as the document's stream, in the usual mode.
+std::FILE* Opened(OutputFiles& outputs, const std::string& finalName, int fd)
+{
+    std::FILE* file = fchmod(fd, CreationMode()) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (!file) {
+        Fail(outputs, finalName, errno);
+        close(fd);
+    }
+    return file;
+}
+
 }  // namespace
 
 bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == Existing::Special; }
 
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
-    const Existing existing = ExistingFile(finalName);
-    if (existing == Existing::Special) return OpenInPlace(outputs, finalName);
-    if (existing == Existing::Directory) {
-        Fail(outputs, finalName, EISDIR);
-        return nullptr;
-    }
+    std::FILE* file = nullptr;
+    if (!MadeBeside(outputs, finalName, file)) return file;
     const std::string place = FollowLinks(finalName);
     std::string temp = TempTemplate(place);
     const int fd = mkstemp(temp.data());
@@ -93,13 +123,34 @@ std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
     }
     outputs.files.push_back({place, temp});
     // mkstemp makes the file private; the document gets the usual mode.
-    std::FILE* file = fchmod(fd, CreationMode()) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
+    return Opened(outputs, finalName, fd);
+}
+
+std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
+{
+    std::FILE* file = nullptr;
+    if (!MadeBeside(outputs, finalName, file)) return file;
+    const std::string place = FollowLinks(finalName);
+    // A page linked into another directory than the pages' is written
+    // beside its target, as a single file is.
+    if (!outputs.pageDirectory.empty() && DirectoryOf(place) != DirectoryOf(outputs.pageDirectory))
+        return CreateOutputFile(outputs, finalName);
+    if (outputs.pageDirectory.empty()) {
+        std::string directory = TempTemplate(place);
+        if (!mkdtemp(directory.data())) {
+            Fail(outputs, finalName, errno);
+            return nullptr;
+        }
+        outputs.pageDirectory = directory;
+    }
+    const std::string temp = outputs.pageDirectory + "/" + BaseName(place);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
         Fail(outputs, finalName, errno);
-        close(fd);
         return nullptr;
     }
-    return file;
+    outputs.files.push_back({place, temp});
+    return Opened(outputs, finalName, fd);
 }
 
 bool WriteOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName,
@@ -130,6 +181,7 @@ bool CommitOutputFiles(OutputFiles& outputs)
         }
     }
     outputs.files.clear();
+    DiscardOutputFiles(outputs);
     return true;
 }
 
@@ -138,6 +190,8 @@ void DiscardOutputFiles(OutputFiles& outputs)
     for (const OutputFile& file : outputs.files)
         if (!file.tempName.empty()) unlink(file.tempName.c_str());
     outputs.files.clear();
+    if (!outputs.pageDirectory.empty()) rmdir(outputs.pageDirectory.c_str());
+    outputs.pageDirectory.clear();
 }
 
 bool FinishStandardOutput(OutputFiles& outputs)

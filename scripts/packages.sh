@@ -7,7 +7,7 @@
 # lacks) and Nimbus Mono PS, a serif monospace family for letter quality.
 program_packages=(
   cmake g++ make pkg-config libtinfo-dev
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
 )
 
 # Testing them (scripts/test), beside those.
