@@ -1,10 +1,10 @@
 # The Windows zip (cpack -G ZIP in the cross build):
-# orvtools-<version>-win64.zip holds one folder with the three programs,
-# README.md, the licence, the manual pages as text in manual/ and the
-# samples in samples/.
+# orvtools-<version>-win64.zip holds one folder with the programs (prnview
+# with the fonts it draws with in fonts/), README.md, the licence, the
+# manual pages as text in manual/ and the samples in samples/.
 find_program(ORV_GROFF groff REQUIRED)
 set(texts)
-foreach(page orvinst glimprint vidmode)
+foreach(page ${ORV_BUILT_PROGRAMS})
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
   add_custom_command(OUTPUT ${page}.txt
     COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "commandline.h"
+#include "documentfiles.h"
+#include "hostfiles.h"
+#include "interrupts.h"
 #include "options.h"
 #include "printer.h"
 #include "render.h"
-#include "signals.h"
 #include "target.h"
 
 namespace {
@@ -66,13 +65,6 @@ bool IsGenericFamily(const std::string& family)
     return false;
 }
 
-bool IsSameFile(int fd, const std::string& name)
-{
-    struct stat input {}, output {};
-    return fstat(fd, &input) == 0 && stat(name.c_str(), &output) == 0 && input.st_dev == output.st_dev &&
-           input.st_ino == output.st_ino;
-}
-
 // A signal that ends the program removes what it had begun to write.
 void EndOnSignal(OutputTarget& target)
 {
@@ -89,7 +81,7 @@ long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, OutputTarget& tar
     std::size_t have = 0;
     while (have < count) {
         EndOnSignal(target);
-        const ssize_t got = read(fd, bytes + have, count - have);
+        const long got = ReadHost(fd, bytes + have, static_cast<long>(count - have));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;
@@ -181,21 +173,22 @@ int main(int argc, char** argv)
     run.target.output = run.line.output;
     if (run.target.output.empty()) {
         if (!run.line.input.empty()) run.target.output = DefaultOutputName(run.line.input, run.format);
-        else if (isatty(STDOUT_FILENO)) return WrongCommandLine("standard output is a terminal: name the output with -o");
+        else if (IsTerminal(1)) return WrongCommandLine("standard output is a terminal: name the output with -o");
         else run.target.output = "-";
     }
     if (run.target.output == "-" && run.format != OutputFormat::Pdf)
         return WrongCommandLine("PNG and SVG are one file a sheet: name the output with -o");
 
-    int fd = STDIN_FILENO;
+    UseBinaryStandardStreams();
+    int fd = 0;
     run.inputName = "standard input";
     if (!run.line.input.empty()) {
         run.inputName = run.line.input;
-        fd = open(run.line.input.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = OpenDocument(run.line.input);
         if (fd < 0) return Failed(run.inputName, std::strerror(errno));
     }
     if (run.target.output != "-" && IsSameFile(fd, run.target.output))
         return Failed(run.target.output, "is the input too: name another output with -o");
-    InstallSignalHandlers(false);
+    NoteInterrupts();
     return Render(run, fd);
 }

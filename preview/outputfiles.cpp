@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "documentfiles.h"
+#include "outputnames.h"
 
 namespace {
 
@@ -21,32 +21,19 @@ bool Fail(OutputFiles& outputs, const std::string& name, int error)
 // that the rename stays on one file system.
 std::string TempTemplate(const std::string& finalName)
 {
-    const std::size_t slash = finalName.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t base = BaseNameStart(finalName);
     return finalName.substr(0, base) + "." + finalName.substr(base) + ".XXXXXX";
 }
 
-mode_t CreationMode()
+NameKind ExistingFile(const std::string& name)
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    if (!name.empty() && BaseNameStart(name) == name.size()) return NameKind::Directory;
+    return KindOfName(name);
 }
 
-enum class Existing { None, Regular, Directory, Special };
-
-Existing ExistingFile(const std::string& name)
+std::FILE* WriteInPlace(OutputFiles& outputs, const std::string& finalName)
 {
-    struct stat status {};
-    if (!name.empty() && name.back() == '/') return Existing::Directory;
-    if (stat(name.c_str(), &status) != 0) return Existing::None;
-    if (S_ISREG(status.st_mode)) return Existing::Regular;
-    return S_ISDIR(status.st_mode) ? Existing::Directory : Existing::Special;
-}
-
-std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
-{
-    std::FILE* file = std::fopen(finalName.c_str(), "wb");
+    std::FILE* file = OpenInPlace(finalName);
     if (!file) Fail(outputs, finalName, errno);
     else outputs.files.push_back({finalName, {}});
     return file;
@@ -56,26 +43,19 @@ std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
 
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
-    const Existing existing = ExistingFile(finalName);
-    if (existing == Existing::Special) return OpenInPlace(outputs, finalName);
-    if (existing == Existing::Directory) {
+    const NameKind existing = ExistingFile(finalName);
+    if (existing == NameKind::Special) return WriteInPlace(outputs, finalName);
+    if (existing == NameKind::Directory) {
         Fail(outputs, finalName, EISDIR);
         return nullptr;
     }
     std::string temp = TempTemplate(finalName);
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
+    std::FILE* file = CreateUniqueFile(temp);
+    if (!file) {
         Fail(outputs, finalName, errno);
         return nullptr;
     }
     outputs.files.push_back({finalName, temp});
-    // mkstemp makes the file private; the document gets the usual mode.
-    std::FILE* file = fchmod(fd, CreationMode()) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
-        Fail(outputs, finalName, errno);
-        close(fd);
-        return nullptr;
-    }
     return file;
 }
 
@@ -90,7 +70,7 @@ bool CloseOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& f
 {
     int error = 0;
     if (std::fflush(file) != 0 || std::ferror(file)) error = errno ? errno : EIO;
-    else if (fsync(fileno(file)) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    else if (!SyncDocument(file)) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     return error == 0 || Fail(outputs, finalName, error);
 }
@@ -99,7 +79,7 @@ bool CommitOutputFiles(OutputFiles& outputs)
 {
     for (std::size_t i = 0; i < outputs.files.size(); ++i) {
         const OutputFile& file = outputs.files[i];
-        if (!file.tempName.empty() && std::rename(file.tempName.c_str(), file.finalName.c_str()) != 0) {
+        if (!file.tempName.empty() && !ReplaceDocument(file.tempName, file.finalName)) {
             Fail(outputs, outputs.files[i].finalName, errno);
             outputs.files.erase(outputs.files.begin(), outputs.files.begin() + static_cast<std::ptrdiff_t>(i));
             DiscardOutputFiles(outputs);
@@ -113,7 +93,7 @@ bool CommitOutputFiles(OutputFiles& outputs)
 void DiscardOutputFiles(OutputFiles& outputs)
 {
     for (const OutputFile& file : outputs.files)
-        if (!file.tempName.empty()) unlink(file.tempName.c_str());
+        if (!file.tempName.empty()) RemoveDocument(file.tempName);
     outputs.files.clear();
 }
 

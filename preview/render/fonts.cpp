@@ -1,49 +1,11 @@
 #include "fonts.h"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-
+#include "faces.h"
 
 namespace {
 
-// The faces a style asks fontconfig for, in the order of FontSet::faces.
-struct FaceStyle {
-    int weight;
-    int slant;
-};
-constexpr FaceStyle faceStyles[4] = {
-    {FC_WEIGHT_REGULAR, FC_SLANT_ROMAN},
-    {FC_WEIGHT_BOLD, FC_SLANT_ROMAN},
-    {FC_WEIGHT_REGULAR, FC_SLANT_ITALIC},
-    {FC_WEIGHT_BOLD, FC_SLANT_ITALIC},
-};
-
 // Points are 1/72 in: 10 horizontal and 15 vertical units each.
 constexpr double unitsPerPointX = 10.0, unitsPerPointY = 15.0;
-
-// Fontconfig's best face for the style; it falls back to another family (and
-// marks a bold or oblique it lacks to be made up) rather than fail.
-FcPattern* MatchFace(const std::string& family, const FaceStyle& style)
-{
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, style.weight);
-    FcPatternAddInteger(pattern, FC_SLANT, style.slant);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    return match;
-}
-
-// Fontconfig asks for an oblique it makes up from the upright face with a
-// shear in the pattern's matrix, which cairo leaves to the caller.
-bool MadeUpSlant(FcPattern* match)
-{
-    FcMatrix* matrix = nullptr;
-    return FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix && matrix->xy != 0;
-}
 
 // The width of a digit at an em of 1: all characters of a character-cell
 // font, the average one of a proportional font.
@@ -70,22 +32,13 @@ bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& 
     cairo_font_options_set_hint_style(fonts.options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(fonts.options, CAIRO_HINT_METRICS_OFF);
     for (int i = 0; i < 4; ++i) {
-        FcPattern* match = MatchFace(family, faceStyles[i]);
-        if (!match) {
+        std::string found;
+        fonts.faces[i] = FindFace(family, i, found);
+        if (!fonts.faces[i]) {
             error = "no font found for " + family;
             return false;
         }
-        if (i == 0) {
-            FcChar8* found = nullptr;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch)
-                fonts.familyFound = reinterpret_cast<const char*>(found);
-        }
-        const bool madeUpSlant = MadeUpSlant(match);
-        fonts.faces[i] = cairo_ft_font_face_create_for_pattern(match);
-        // Slanted in the glyphs' outlines, not by the text's matrix, which
-        // text extraction would take for text set at an angle.
-        if (madeUpSlant) cairo_ft_font_face_set_synthesize(fonts.faces[i], CAIRO_FT_SYNTHESIZE_OBLIQUE);
-        FcPatternDestroy(match);
+        if (i == 0) fonts.familyFound = found;
         if (cairo_font_face_status(fonts.faces[i]) != CAIRO_STATUS_SUCCESS) {
             error = "the font for " + family + " cannot be used";
             return false;

@@ -1,6 +1,6 @@
 #pragma once
-// The font family's four faces, found through fontconfig, and the scaled
-// fonts that give each glyph exactly its run's advance and height.
+// The font family's four faces (faces.h), and the scaled fonts that give
+// each glyph exactly its run's advance and height.
 #include <cairo.h>
 
 #include <cstdint>
