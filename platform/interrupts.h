@@ -19,9 +19,9 @@ int TakeTerminateSignal();
 bool TakeInterrupt();
 
 // For a program without a front end (prnview): the signals, Ctrl-C,
-// Ctrl-Break and the requests to end are noted from now on, and a read that
-// waits for its input then fails with EINTR, so that the program acts on
-// them at once.
+// Ctrl-Break and the requests to end are noted from now on, for the program
+// to act on between its reads (on POSIX a read that waits for its input
+// then fails with EINTR).
 void NoteInterrupts();
 // Ends the process as signal sig does when not caught: 128 + sig for the
 // shell.

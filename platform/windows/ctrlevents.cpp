@@ -11,7 +11,6 @@ std::atomic<int> terminateSignal{0};
 std::atomic<bool> interruptCame{false};
 std::atomic<bool> held{false};
 HANDLE wake = nullptr;  // set by the handler, so a wait ends at once
-HANDLE reader = nullptr;  // the thread whose waiting read an event ends
 
 BOOL WINAPI OnCtrl(DWORD event)
 {
@@ -20,14 +19,12 @@ BOOL WINAPI OnCtrl(DWORD event)
     case CTRL_BREAK_EVENT:
         interruptCame = true;
         SetEvent(wake);
-        if (reader) CancelSynchronousIo(reader);
         return TRUE;
     default:
         // The system ends the process when the handler returns: the main
         // thread is given the time to finish the step it is in and end.
         terminateSignal = SIGTERM;
         SetEvent(wake);
-        if (reader) CancelSynchronousIo(reader);
         Sleep(INFINITE);
         return TRUE;
     }
@@ -40,12 +37,7 @@ void InstallCtrlHandler()
     SetConsoleCtrlHandler(OnCtrl, TRUE);
 }
 
-void NoteInterrupts()
-{
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reader, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    InstallCtrlHandler();
-}
+void NoteInterrupts() { InstallCtrlHandler(); }
 
 [[noreturn]] void EndWithSignal(int sig) { std::_Exit(128 + sig); }
 

@@ -98,13 +98,7 @@ bool CloseHostReplacement(int fd, const std::string& temporary, const std::strin
     return placed;
 }
 
-long ReadHost(int fd, void* buffer, long n)
-{
-    const long got = _read(fd, buffer, unsigned(n));
-    // A read that a Ctrl event cancelled (interrupts.h).
-    if (got < 0 && GetLastError() == ERROR_OPERATION_ABORTED) errno = EINTR;
-    return got;
-}
+long ReadHost(int fd, void* buffer, long n) { return _read(fd, buffer, unsigned(n)); }
 
 long WriteHost(int fd, const void* buffer, long n) { return _write(fd, buffer, unsigned(n)); }
 
