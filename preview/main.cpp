@@ -7,6 +7,7 @@
 
 #include <strings.h>
 
+#include "arguments.h"
 #include "commandline.h"
 #include "documentfiles.h"
 #include "hostfiles.h"
@@ -167,7 +168,8 @@ int main(int argc, char** argv)
     HandleStandardOptions(argc, argv, "prnview", helpText, commandSynopsis);
     Run run;
     std::string error;
-    if (!ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), run.line, error))
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (!ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()), run.line, error))
         return WrongCommandLine(error);
     run.format = ChosenFormat(run.line);
     run.target.output = run.line.output;

@@ -132,6 +132,14 @@ TEST_F(PrnviewUnderWine, AnExistingOutputIsReplacedWithNothingLeftBeside)
     }
 }
 
+TEST_F(PrnviewUnderWine, ANameBeyondAsciiIsTheFileTyped)
+{
+    WriteBoth("Übung.PRN", "Hello\r\n");
+    RunBoth({"Übung.PRN"});
+    EXPECT_EQ(PageText(ReadPdf(windowsDir.path / "Übung.pdf").pages.at(0)), U"Hello");
+    EXPECT_EQ(FileNames(windowsDir.path), FileNames(posixDir.path));
+}
+
 // The offset startxref gives is where the cross-reference table starts: a
 // single CR added anywhere before it would move it.
 bool CrossReferenceInPlace(const std::string& pdf)
