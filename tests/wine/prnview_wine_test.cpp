@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -160,6 +161,47 @@ TEST_F(PrnviewUnderWine, StandardInputAndOutputCarryBinaryBytes)
     const PdfDocument pdf = ReadPdfBytes(windowsRun.out);
     ASSERT_TRUE(pdf.opened);
     EXPECT_NE(PageText(pdf.pages.at(0)).find(U"three"), std::u32string::npos);
+}
+
+// A font file in the Wine prefix's Windows fonts folder, removed at the end.
+struct SystemFont {
+    fs::path path;
+    SystemFont(const fs::path& from, const std::string& name)
+        : path(fs::path(std::getenv("WINEPREFIX")) / "drive_c/windows/Fonts" / name)
+    {
+        fs::copy_file(from, path, fs::copy_options::overwrite_existing);
+    }
+    ~SystemFont() { fs::remove(path); }
+};
+
+TEST(PrnviewFonts, AFamilyComesFromTheWindowsFontsFolderElseTheBundledOne)
+{
+    // DejaVu's file stands in for Lucida Console's one face (lucon.ttf):
+    // its bold is made up.
+    const SystemFont lucida(fs::path(WINDOWS_BIN) / "fonts/DejaVuSansMono.ttf", "lucon.ttf");
+    struct Case {
+        const char* family;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"Lucida Console", ""},
+        {"lucida console", ""},
+        // Messages end their lines as Windows does.
+        {"Courier New", "prnview: font Courier New not found, using DejaVu Sans Mono\r\n"},
+        {"monospace", ""},
+    };
+    WorkDir dir;
+    WriteFile(dir.path / "STYLES.PRN", "\x1b" "Ebold\x1b" "F plain\r\n");
+    for (const Case& c : cases) {
+        RunOptions options = UnderWine("prnview", dir.path);
+        options.args.insert(options.args.end(), {"--font", c.family, "STYLES.PRN"});
+        const PipedRun run = RunPiped(options, "");
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << c.family << ": " << DescribeExit(run.status) << run.err;
+        EXPECT_EQ(run.err, c.warning) << c.family;
+        const PdfDocument pdf = ReadPdf(dir.path / "STYLES.pdf");
+        ASSERT_TRUE(pdf.opened) << c.family;
+        EXPECT_EQ(PageText(pdf.pages.at(0)), U"bold plain") << c.family;
+    }
 }
 
 // A long stream (thousands of sheets, seconds of work): prnview is at work
