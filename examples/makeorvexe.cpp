@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     append(Text(ConfigMarker));
     const int block = static_cast<int>(image.size());
     image.resize(image.size() + ConfigBlockSize, 0);
-    FillBlock(image.data(), static_cast<int>(image.size()), block, ConfigRecord{});
+    FillBlock(image.data() + block, ConfigRecord{});
     image.resize(1024, 0);
     append("End of the sample.\r\n");
     image.resize(2048, 0);

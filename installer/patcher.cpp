@@ -1,5 +1,6 @@
 #include "patcher.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console.h"
@@ -7,20 +8,17 @@
 #include "screen.h"
 
 namespace {
-// The position in the buffer, counted from 1, and what was read.
+// The position in the block, counted from 1.
 struct BlockCursor {
     std::uint8_t* bytes;
-    int count;
     int position;
 };
 
 void SkipByte(BlockCursor& b) { ++b.position; }
 
-// A block running past what was read is cut there: bytes beyond the count
-// are not stored.
 void PutByte(BlockCursor& b, std::uint8_t value)
 {
-    if (b.position <= b.count) b.bytes[b.position - 1] = value;
+    b.bytes[b.position - 1] = value;
     ++b.position;
 }
 }  // namespace
@@ -47,9 +45,9 @@ int FindMarker(const std::uint8_t* bytes, int count)
     }
 }
 
-void FillBlock(std::uint8_t* bytes, int count, int start, const ConfigRecord& c)
+void FillBlock(std::uint8_t* block, const ConfigRecord& c)
 {
-    BlockCursor b{bytes, count, start + 1};
+    BlockCursor b{block, 1};
     PutByte(b, c.videoMode);
     PutByte(b, c.directoryMask.length);
     const std::string_view mask = Text(c.directoryMask);
@@ -69,42 +67,66 @@ void FillBlock(std::uint8_t* bytes, int count, int start, const ConfigRecord& c)
         PutByte(b, flag);
 }
 
-bool PatchExecutable()
+PatchOutcome PatchConfigBlock(const ConfigRecord& c)
 {
-    std::vector<std::uint8_t> buffer(PatchWindow);
+    // The window and, for a marker at its very end, the whole block after it.
+    std::vector<std::uint8_t> buffer(PatchWindow + ConfigBlockSize);
     RecordFile f;
     OpenRecordFile(f, "ORV.EXE", 1);
-    const int countRead = ReadBytes(f, buffer.data(), PatchWindow);
+    const int countRead = ReadBytes(f, buffer.data(), static_cast<int>(buffer.size()));
     if (LastResult() != 0) {
-        // A file that failed to open has nothing to close. The console
-        // says "not found" whatever the reason; standard error says which.
+        // A file that failed to open has nothing to close.
         ReportFailure();
         if (f.fd >= 0) CloseFile(f);
-        ErrorBeep();
-        WriteText("ORV.EXE not found in current directory");
-        return false;
+        return PatchOutcome::NoExecutable;
     }
-    const int start = FindMarker(buffer.data(), countRead);
-    bool written = false;
-    if (start < 0) {
-        ErrorBeep();
-        WriteColored("Target code not found- Orvilline NOT updated", 15);
-    } else {
-        FillBlock(buffer.data(), countRead, start, config);
-        SeekRecord(f, 0);
-        const int countWritten = WriteBytes(f, buffer.data(), countRead);
-        NewLine();
-        SetBackground(1);
-        if (LastResult() != 0 || countWritten != countRead) {
+    const int start = FindMarker(buffer.data(), std::min(countRead, PatchWindow));
+    // A block the file's end cuts off is no block: writing part of it, or
+    // making the file longer, would damage the program.
+    PatchOutcome outcome = PatchOutcome::NoBlock;
+    if (start >= 0 && start + ConfigBlockSize <= countRead) {
+        std::uint8_t* block = buffer.data() + start;
+        FillBlock(block, c);
+        SeekRecord(f, start);
+        // After a failed seek the write would land elsewhere: none is made.
+        const bool whole = LastResult() == 0 && WriteBytes(f, block, ConfigBlockSize) == ConfigBlockSize;
+        if (whole) FlushFile(f);
+        if (LastResult() != 0 || !whole) {
             ReportFailure();
-            ErrorBeep();
-            WriteText("ERROR in writing ORV.EXE- reload from backup");
+            outcome = PatchOutcome::WriteFailed;
         } else {
-            WriteColored("ORV.EXE  updated", 142);
-            written = true;
+            outcome = PatchOutcome::Updated;
         }
     }
     CloseFile(f);
+    return outcome;
+}
+
+bool PatchExecutable()
+{
+    const PatchOutcome outcome = PatchConfigBlock(config);
+    switch (outcome) {
+    case PatchOutcome::NoExecutable:
+        // The console says "not found" whatever the reason; standard error says which.
+        ErrorBeep();
+        WriteText("ORV.EXE not found in current directory");
+        return false;
+    case PatchOutcome::NoBlock:
+        ErrorBeep();
+        WriteColored("Target code not found- Orvilline NOT updated", 15);
+        break;
+    case PatchOutcome::WriteFailed:
+        NewLine();
+        SetBackground(1);
+        ErrorBeep();
+        WriteText("ERROR in writing ORV.EXE- reload from backup");
+        break;
+    case PatchOutcome::Updated:
+        NewLine();
+        SetBackground(1);
+        WriteColored("ORV.EXE  updated", 142);
+        break;
+    }
     NewLine();
-    return written;
+    return outcome == PatchOutcome::Updated;
 }

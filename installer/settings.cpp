@@ -57,7 +57,8 @@ bool SaveSettings()
     r.mouseXSensitivity = static_cast<std::uint8_t>(config.mouseXSensitivity);
     r.mouseYSensitivity = static_cast<std::uint8_t>(config.mouseYSensitivity);
 
-    // The new file takes the old one's place only once it is whole.
+    // The new file takes the old one's place only once it is whole; one
+    // that cannot be replaced is rewritten in place (CreateRecordFile).
     RecordFile f;
     CreateRecordFile(f, SettingsName, sizeof(SettingsRecord));
     if (LastResult() != 0) {

@@ -32,6 +32,8 @@ static_assert(sizeof(SettingsRecord) == 32);
 // Fills config from ORVINST.DAT. A file that cannot be opened, or holds no
 // whole record, leaves config as it is and leaves no result code pending.
 void LoadSettings();
-// Writes config to ORVINST.DAT, or leaves the old file as it was and says
-// why on standard error; false then.
+// Writes config to ORVINST.DAT, or says why on standard error and returns
+// false: the old file is then as it was, or, where it is rewritten in place
+// (its directory takes no new file, or it has hard links), as the failed
+// write left it.
 bool SaveSettings();

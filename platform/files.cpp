@@ -149,14 +149,21 @@ void SeekRecord(RecordFile& f, long p)
     if (!SeekHost(f.fd, p * f.recordSize)) Fail(f.name, ResultShortRead);
 }
 
+void FlushFile(RecordFile& f)
+{
+    if (f.fd < 0) return SetResult(ResultNotOpen);
+    if (!SyncHost(f.fd)) Fail(f.name, ResultShortWrite);
+}
+
 void CloseFile(RecordFile& f)
 {
     if (f.fd < 0) return SetResult(ResultNotOpen);
-    if (f.temporary.empty()) {
+    if (f.replaces.empty()) {
         CloseHost(f.fd);
     } else {
         // A new file that is not whole never takes the old one's place.
         CloseHostReplacement(f.fd, f.temporary, f.replaces, f.name, !f.writeFailed);
+        f.replaces.clear();
         f.temporary.clear();
     }
     f.fd = -1;

@@ -38,7 +38,8 @@ struct RecordFile {
     int recordSize = 1;
     std::string name;      // as opened, for the reason of a failure
     std::string replaces;  // a new file's name once it is closed whole
-    std::string temporary; // its name until then, beside the old file
+    std::string temporary; // its name until then, beside the old file;
+                           // empty when the old file is written in place
     bool writeFailed = false;
 };
 
@@ -49,6 +50,10 @@ void OpenRecordFile(RecordFile& f, std::string_view name, int size);
 // beside it and takes its name, and its permissions, only when CloseFile
 // finds it whole. Until then, and after any failure, the old file stays as
 // it was. A read-only file, or one that is no regular file, fails at once.
+// Where no new file can be made beside a writable one (the directory takes
+// none) or it would leave the file's other names (hard links) behind, the
+// file itself is rewritten from its start, and CloseFile cuts it at what
+// was written and puts it on the disk.
 void CreateRecordFile(RecordFile& f, std::string_view name, int size);
 void ReadRecord(RecordFile& f, void* buffer);          // short: 100
 void WriteRecord(RecordFile& f, const void* buffer);   // short: 101
@@ -56,6 +61,9 @@ void WriteRecord(RecordFile& f, const void* buffer);   // short: 101
 int ReadBytes(RecordFile& f, void* buffer, int n);
 int WriteBytes(RecordFile& f, const void* buffer, int n);
 void SeekRecord(RecordFile& f, long p);
+// Puts what was written to f on the disk; a failure is 101 unless the
+// system's error has a code of its own.
+void FlushFile(RecordFile& f);
 void CloseFile(RecordFile& f);
 
 struct TextFile {

@@ -19,15 +19,21 @@ int OpenHostFile(std::string_view name, FileAccess access, std::string& diskName
 // temporary, with the old file's permissions. diskName gets name as it is
 // on disk (for messages), target the name the new file will take. -1, with
 // the failure set for diskName, when the old file may not be replaced or
-// the new one cannot be made.
+// the new one cannot be made. Where the directory takes no new file, or
+// the old file has other names, it is opened to be rewritten in place
+// instead, temporary empty.
 int CreateHostReplacement(std::string_view name, std::string& diskName, std::string& target, std::string& temporary);
 // Closes fd; a whole new file then takes target's place (on the disk first,
-// then under its name), one that is not whole is removed. false, with the
-// failure set for named, when a whole one could not be put in place.
+// then under its name), one that is not whole is removed. A file rewritten
+// in place is cut at what was written and put on the disk when whole, else
+// left as the writes left it. false, with the failure set for named, when
+// a whole one could not be put in place.
 bool CloseHostReplacement(int fd, const std::string& temporary, const std::string& target, std::string_view named,
                           bool whole);
 
 long ReadHost(int fd, void* buffer, long n);
 long WriteHost(int fd, const void* buffer, long n);
 bool SeekHost(int fd, long offset);
+// Puts what was written to fd on the disk; false, errno set, when it failed.
+bool SyncHost(int fd);
 void CloseHost(int fd);

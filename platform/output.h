@@ -6,9 +6,10 @@
 // Returns false when the descriptor refuses the bytes (closed, hung up).
 bool WriteAll(int fd, std::string_view bytes);
 
-// Descriptors 0 to 2 closed at start-up get /dev/null: a file the program
-// opens must never take their numbers, or it would be read as the
-// keyboard or written as the screen. A closed input reads as its end.
+// Descriptors 0 to 2 closed at start-up get /dev/null, read only: a file
+// the program opens must never take their numbers, or it would be read as
+// the keyboard or written as the screen. A closed input reads as its end;
+// a write to a closed output fails (EBADF).
 void KeepStandardDescriptors();
 
 // The printer is the program's own standard output (LPT1=/dev/stdout, or

@@ -23,7 +23,9 @@ public:
 
 private:
     void ActOnSignals();
-    void ShowScreen(std::string_view errorText);
+    // The screen text, then errorText; false when the text was lost on its
+    // way to standard output, which is then said on standard error.
+    bool ShowScreen(std::string_view errorText);
 
     int inFd, outFd, errFd;
     KeyDecoder decoder;

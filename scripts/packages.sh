@@ -9,6 +9,8 @@ needed_packages=(
   # entries, and the locale definitions a Latin-1 test locale is made from.
   tmux screen ncurses-term locales
   clang libclang-rt-14-dev
+  # The fault tests count what the installer writes to its files.
+  strace
   # The manual pages (both linters, man -l), the Debian package's dependencies
   # and Debian's checker of the package.
   groff-base mandoc man-db dpkg-dev lintian

@@ -26,5 +26,6 @@ int main(int argc, char** argv)
     WriteText(out, " columns");
     NewLine(out);
     NewLine(out);
-    return 0;
+    // The report is all the program is for: one that did not go out fails.
+    return StandardOutputExitCode(out);
 }

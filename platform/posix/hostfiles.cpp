@@ -25,8 +25,8 @@ void Fail(std::string_view name, int fallback) { SetSystemFailure(ResultOf(fileE
 
 // Opens path without waiting for a FIFO's other end or taking a terminal,
 // and keeps it only when it is a regular file: reading a FIFO or a device
-// could wait for ever.
-int OpenRegular(const std::string& path, int flags)
+// could wait for ever. A failure is set for named.
+int OpenRegular(const std::string& path, int flags, std::string_view named)
 {
     int fd = OpenDescriptor(path.c_str(), flags | O_NONBLOCK | O_NOCTTY);
     struct stat st;
@@ -34,14 +34,14 @@ int OpenRegular(const std::string& path, int flags)
         const int err = errno;
         // A socket opens for nobody: say what it is rather than ENXIO.
         if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-            SetFailure(OpeningResult(path, err, ResultAccessDenied), path, notRegularReason);
+            SetFailure(OpeningResult(path, err, ResultAccessDenied), named, notRegularReason);
         else
-            SetSystemFailure(OpeningResult(path, err, ResultAccessDenied), path, err);
+            SetSystemFailure(OpeningResult(path, err, ResultAccessDenied), named, err);
         return -1;
     }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
-        SetFailure(ResultAccessDenied, path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularReason);
+        SetFailure(ResultAccessDenied, named, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : notRegularReason);
         return -1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -59,18 +59,15 @@ bool MayReplace(const std::string& path, const struct stat& st)
 }
 
 // The new file beside path, with the old file's permissions and owner, or
-// for a new name those the umask allows; -1 when it cannot be made, the
-// failure set for the file the user named.
-int MakeReplacement(const std::string& path, const struct stat* old, std::string& tempName, std::string_view named)
+// for a new name those the umask allows; -1, errno set, when it cannot be
+// made.
+int MakeReplacement(const std::string& path, const struct stat* old, std::string& tempName)
 {
     std::size_t slash = path.rfind('/');
     tempName = slash == std::string::npos ? "." + path : path.substr(0, slash + 1) + "." + path.substr(slash + 1);
     tempName += ".XXXXXX";
     int fd = mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) {
-        SetSystemFailure(OpeningResult(path, errno, ResultAccessDenied), named, errno);
-        return -1;
-    }
+    if (fd < 0) return -1;
     if (old != nullptr) {
         [[maybe_unused]] int owned = fchown(fd, old->st_uid, old->st_gid);
         fchmod(fd, old->st_mode & 07777);
@@ -105,7 +102,7 @@ int OpenHostFile(std::string_view name, FileAccess access, std::string& diskName
     struct stat st;
     if (access == FileAccess::ReadWrite && stat(diskName.c_str(), &st) == 0 && ReadOnly(st))
         return SetFailure(ResultAccessDenied, diskName, readOnlyReason), -1;
-    return OpenRegular(diskName, access == FileAccess::Read ? O_RDONLY : O_RDWR);
+    return OpenRegular(diskName, access == FileAccess::Read ? O_RDONLY : O_RDWR, diskName);
 }
 
 int CreateHostReplacement(std::string_view name, std::string& diskName, std::string& target, std::string& temporary)
@@ -122,14 +119,32 @@ int CreateHostReplacement(std::string_view name, std::string& diskName, std::str
             std::free(linked);
         }
     }
-    int fd = MakeReplacement(path, exists ? &st : nullptr, temporary, diskName);
-    if (fd >= 0) target = path;
-    return fd;
+    target = path;
+    // A new file would leave the other names of a hard-linked one behind.
+    if (exists && st.st_nlink > 1) return OpenRegular(path, O_RDWR, diskName);
+    const int fd = MakeReplacement(path, exists ? &st : nullptr, temporary);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    temporary.clear();
+    // A directory that takes no new file still lets a writable one be
+    // rewritten in place, as editors do.
+    if (exists && (err == EACCES || err == EPERM)) return OpenRegular(path, O_RDWR, diskName);
+    SetSystemFailure(OpeningResult(path, err, ResultAccessDenied), diskName, err);
+    return -1;
 }
 
 bool CloseHostReplacement(int fd, const std::string& temporary, const std::string& target, std::string_view named,
                           bool whole)
 {
+    if (temporary.empty()) {
+        // Written in place: what follows the new contents goes, then all of it
+        // reaches the disk. One that is not whole is left as the write left it.
+        const off_t end = lseek(fd, 0, SEEK_CUR);
+        const bool placed = whole && end >= 0 && ftruncate(fd, end) == 0 && SyncHost(fd);
+        if (whole && !placed) Fail(named, ResultShortWrite);
+        close(fd);
+        return placed;
+    }
     const bool placed = whole && CommitReplacement(fd, temporary, target, named);
     if (!placed) unlink(temporary.c_str());
     close(fd);
@@ -141,5 +156,12 @@ long ReadHost(int fd, void* buffer, long n) { return read(fd, buffer, std::size_
 long WriteHost(int fd, const void* buffer, long n) { return write(fd, buffer, std::size_t(n)); }
 
 bool SeekHost(int fd, long offset) { return lseek(fd, off_t(offset), SEEK_SET) >= 0; }
+
+bool SyncHost(int fd)
+{
+    int done;
+    while ((done = fsync(fd)) != 0 && errno == EINTR) AfterInterrupt();
+    return done == 0;
+}
 
 void CloseHost(int fd) { close(fd); }

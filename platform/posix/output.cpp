@@ -20,10 +20,12 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Read-only for the outputs too: a write to a closed output fails as it
+// would have, and the program can say so.
 void KeepStandardDescriptors()
 {
     for (int fd = 0; fd <= 2; ++fd)
-        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", O_RDONLY);
 }
 
 void GiveStandardOutputToPrinter(bool given) { printerHasStandardOutput = given; }

@@ -27,7 +27,8 @@ void KeepStandardDescriptors()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (_get_osfhandle(fd) == -1 || _get_osfhandle(fd) == -2) {
-            int nul = OpenDescriptor("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+            // Read-only for the outputs too: a write to a closed output fails.
+            int nul = OpenDescriptor("NUL", _O_RDONLY);
             if (nul >= 0 && nul != fd) {
                 _dup2(nul, fd);
                 _close(nul);

@@ -69,14 +69,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, OrvinstBursts,
 TEST_F(OrvinstTerminals, WithoutBceEveryCellOfTheScreenHasTheProgramsColours) {
     session.eraseInDefault = true;
     StartAtMenu(With({"TERM=screen"}));
-    auto expectAllPainted = [&] {
+    // The text waited for may arrive before the rest of its frame.
+    auto allPainted = [&] {
         for (int row = 1; row <= 25; ++row)
-            for (int col = 1; col <= 80; ++col) ASSERT_NE(CellAt(session, row, col).bg, -1) << row << "," << col;
+            for (int col = 1; col <= 80; ++col)
+                if (CellAt(session, row, col).bg == -1) return false;
+        return true;
     };
-    expectAllPainted();
+    EXPECT_TRUE(WaitUntil(session, allPainted)) << ScreenText(session);
     SendKeys(session, "4");
     ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Green on Black")) << ScreenText(session);
-    expectAllPainted();
+    EXPECT_TRUE(WaitUntil(session, allPainted)) << ScreenText(session);
     EXPECT_EQ(CellAt(session, 11, 80).bg, AnsiOf(dosColor::lightGray));
     EXPECT_TRUE(RowContains(session, 11, "Editor Normal Text    Black on LightGray"));
 }

@@ -4,8 +4,11 @@
 // run with 1 and a line on standard error that names it and says why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,147 @@ TEST_F(OrvinstFileFaults, AFullDiskDuringTheSaveLeavesTheSettingsAsTheyWere)
     full.Fill();
     expectKept(full.path, ProgramIn(ORVINST_PATH, full.path), {"ORVINST.DAT: No space left on device"});
     EXPECT_EQ(PatchedMode(full.path), 0) << "the file's MONO was loaded and patched";
+}
+
+// orvinst run as an ordinary user (nobody), who may write the files given
+// to all but not the directory of root's they are in.
+RunOptions AsOrdinaryUser(const fs::path& in)
+{
+    RunOptions how = ProgramIn("/usr/bin/setpriv", in);
+    how.args = {"--reuid=65534", "--regid=65534", "--clear-groups", ORVINST_PATH};
+    return how;
+}
+
+// Where no new settings file can be made beside the old one, or a new one
+// would leave its other names behind, the old one is rewritten in place, as
+// an editor would; the read-only rule still comes first, and a symbolic
+// link still leads to its file. The old file is longer than a record, so
+// that a rewrite shows.
+TEST_F(OrvinstFileFaults, SettingsThatCannotBeReplacedAreRewrittenInPlace)
+{
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv (Debian package util-linux)";
+    if (geteuid() != 0) GTEST_SKIP() << "only root may run orvinst as another user";
+    const std::string old = MonoRecord() + "more";
+    const struct {
+        const char* what;
+        bool ordinaryUser;
+        const char* settings;  // the name the settings are written to
+        fs::perms perms;
+        const char* failure;   // empty: saved
+    } cases[] = {
+        {"a directory the user may not write", true, "ORVINST.DAT", fs::perms(0666), ""},
+        {"a hard link", false, "ORVINST.DAT", fs::perms::owner_read | fs::perms::owner_write, ""},
+        {"a symbolic link in such a directory", true, "REAL.DAT", fs::perms(0666), ""},
+        {"a read-only file", true, "ORVINST.DAT", fs::perms(0444), "ORVINST.DAT: Read-only file"},
+        {"a file the user may not write", true, "ORVINST.DAT", fs::perms(0644), "ORVINST.DAT: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path in = dir.path / "locked";
+        fs::remove_all(in);
+        fs::create_directory(in);
+        fs::permissions(dir.path, fs::perms(0755));
+        fs::permissions(in, fs::perms(0755));
+        WriteFile(Exe(in), SampleExecutable());
+        fs::permissions(Exe(in), fs::perms(0666));
+        WriteFile(in / c.settings, old);
+        fs::permissions(in / c.settings, c.perms);
+        if (std::string(c.settings) != "ORVINST.DAT") fs::create_symlink(c.settings, Settings(in));
+        if (!c.ordinaryUser) fs::create_hard_link(Settings(in), in / "OTHER.DAT");
+        struct stat before;
+        ASSERT_EQ(stat(Settings(in).c_str(), &before), 0);
+        const DirectoryState entries = StateOf(in);
+        const RunOptions how = c.ordinaryUser ? AsOrdinaryUser(in) : ProgramIn(ORVINST_PATH, in);
+        Configure(in, *c.failure ? std::vector<std::string>{c.failure} : std::vector<std::string>{}, &how);
+        const DirectoryState after = StateOf(in);
+        EXPECT_EQ(after.size(), entries.size()) << "nothing left beside them";
+        for (const auto& [name, entry] : entries) {
+            if (name == "ORV.EXE" || entry.type != fs::file_type::regular) continue;
+            EXPECT_EQ(after.at(name).bytes, *c.failure ? old : MonoRecord()) << name;
+            EXPECT_EQ(after.at(name).perms, entry.perms) << name;
+        }
+        if (std::string(c.settings) != "ORVINST.DAT") {
+            EXPECT_TRUE(fs::is_symlink(Settings(in)));
+        }
+        struct stat now;
+        ASSERT_EQ(stat(Settings(in).c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, before.st_ino) << "the same file, not a new one";
+        EXPECT_EQ(PatchedMode(in), *c.failure ? 3 : 0) << "the file's MONO was loaded when it could be";
+    }
+}
+
+// What a program does to the files, as strace sees it: "NAME write BYTES"
+// (the bytes as the write took them, whichever call it was), "NAME sync",
+// "NAME cut".
+std::vector<std::string> WritesTo(const std::vector<fs::path>& files, RunOptions how, const fs::path& log)
+{
+    std::vector<std::string> args = {"-f", "-qq", "-y", "-e", "signal=none", "-o", log.string(),
+                                     "-e", "trace=write,pwrite64,writev,pwritev,pwritev2,fsync,fdatasync,ftruncate"};
+    for (const fs::path& f : files) args.insert(args.end(), {"-P", f.string()});
+    args.push_back(how.program);
+    args.insert(args.end(), how.args.begin(), how.args.end());
+    how.program = "/usr/bin/strace";
+    how.args = args;
+    how.env.push_back("ASAN_OPTIONS=detect_leaks=0");  // the leak check cannot run under a tracer
+    PipedRun run = RunPiped(how, "\x1bY");
+    EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+    std::vector<std::string> calls;
+    std::istringstream lines(ReadFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        // "PID call(FD</path/NAME>, ...) = RESULT"
+        const std::size_t open = line.find('('), path = line.find('<', open), end = line.find('>', path);
+        const std::size_t result = line.rfind(" = ");
+        if (open == std::string::npos || path == std::string::npos || end == std::string::npos || result == std::string::npos)
+            continue;
+        const std::size_t from = line.find_first_not_of(' ', line.find(' '));
+        const std::string call = line.substr(from, open - from);
+        const std::string name = fs::path(line.substr(path + 1, end - path - 1)).filename().string();
+        if (call.find("write") != std::string::npos)
+            calls.push_back(name + " write " + line.substr(result + 3));
+        else
+            calls.push_back(name + (call == "ftruncate" ? " cut" : " sync"));
+    }
+    return calls;
+}
+
+// The patch writes the block's 34 bytes alone, in one write, and syncs
+// them; a settings file rewritten in place gets its 32 bytes in one write,
+// is cut there and synced. Nothing else of either file is written.
+TEST_F(OrvinstFileFaults, ThePatchAndAnInPlaceSaveWriteTheirBytesAlone)
+{
+    if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "no strace (Debian package strace)";
+    std::string exe = SampleExecutable();
+    exe += std::string(100000, '\x55');  // far more than the window after the block
+    WriteFile(Exe(dir.path), exe);
+    WriteFile(Settings(dir.path), MonoRecord() + "more");
+    fs::create_hard_link(Settings(dir.path), dir.path / "OTHER.DAT");
+    const std::vector<std::string> calls =
+        WritesTo({Exe(dir.path), Settings(dir.path)}, ProgramIn(ORVINST_PATH, dir.path), dir.path / "strace.log");
+    const std::vector<std::string> expected = {"ORV.EXE write 34", "ORV.EXE sync", "ORVINST.DAT write 32",
+                                               "ORVINST.DAT cut", "ORVINST.DAT sync"};
+    EXPECT_EQ(calls, expected);
+}
+
+// The screen text of plain mode is all a user gets to see: lost on a full
+// disk, the run ends with 1 and says so, after both files were written.
+TEST_F(OrvinstFileFaults, ScreenTextLostOnAFullDiskEndsWith1)
+{
+    WriteFile(Exe(dir.path), SampleExecutable());
+    WriteFile(dir.path / "keys", "\x1bY");
+    const fs::path errPath = dir.path / "err";
+    std::string error;
+    const pid_t pid = SpawnChild(ProgramIn(ORVINST_PATH, dir.path), [&] {
+        const int keys = open((dir.path / "keys").c_str(), O_RDONLY);
+        const int full = open("/dev/full", O_WRONLY);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        return keys >= 0 && full >= 0 && err >= 0 && dup2(keys, 0) == 0 && dup2(full, 1) == 1 && dup2(err, 2) == 2;
+    }, error);
+    ASSERT_GT(pid, 0) << error;
+    const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+    EXPECT_TRUE(ExitedWith(status, 1)) << DescribeExit(status);
+    EXPECT_EQ(ReadFile(errPath), "orvinst: standard output: No space left on device\n");
+    EXPECT_EQ(PatchedMode(dir.path), 3);
+    EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
 }
 
 // A FIFO or a device in the place of a file is refused as the files that

@@ -102,4 +102,22 @@ TEST_F(RecordFileTest, NamesMatchIgnoringCase)
     EXPECT_TRUE(fs::exists(dir / "Fresh.Dat"));
     EXPECT_EQ(LastResult(), 0);
 }
+
+// A file of several names is rewritten in place, so every name sees the new
+// record; what followed it in the old file goes.
+TEST_F(RecordFileTest, AHardLinkedFileIsRewrittenInPlace)
+{
+    WriteFile("DATA.DAT", "old record and more");
+    fs::create_hard_link(dir / "DATA.DAT", dir / "OTHER.DAT");
+    RecordFile f;
+    CreateRecordFile(f, "DATA.DAT", 4);
+    ASSERT_EQ(LastResult(), 0);
+    WriteRecord(f, "new!");
+    CloseFile(f);
+    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(ReadFile("DATA.DAT"), "new!");
+    EXPECT_EQ(ReadFile("OTHER.DAT"), "new!");
+    EXPECT_TRUE(fs::equivalent(dir / "DATA.DAT", dir / "OTHER.DAT"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "nothing beside them";
+}
 }  // namespace

@@ -1,5 +1,6 @@
 // Any file as ORV.EXE: the patch changes only the 34 block bytes after the
-// first marker within the first 60000 bytes, never the length, says which
+// first marker within the first 60000 bytes, all of them or, when the
+// file's end cuts the block off, none; never the length; it says which
 // outcome it had, and a second patch with the same settings changes nothing.
 #include <cstdint>
 #include <string>
@@ -18,17 +19,21 @@ constexpr int SkippedOffsets[] = {26, 28};  // the high bytes of the two sensiti
 
 // Where the block starts: after the first marker a single forward scan
 // meets. A match that breaks off resumes after the byte that broke it, so
-// that byte never starts a match. -1 when there is none.
+// that byte never starts a match. The marker is looked for in the window
+// only; -1 when there is none or its block does not fit in the file.
 long BlockStart(std::string_view bytes)
 {
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (bytes[at] != Marker[0]) {
+    const std::string_view window = bytes.substr(0, PatchWindow);
+    for (std::size_t at = 0; at < window.size();) {
+        if (window[at] != Marker[0]) {
             ++at;
             continue;
         }
         std::size_t matched = 1;
-        while (matched < Marker.size() && at + matched < bytes.size() && bytes[at + matched] == Marker[matched]) ++matched;
-        if (matched == Marker.size()) return static_cast<long>(at + matched);
+        while (matched < Marker.size() && at + matched < window.size() && window[at + matched] == Marker[matched])
+            ++matched;
+        if (matched == Marker.size())
+            return at + matched + ConfigBlockSize <= bytes.size() ? static_cast<long>(at + matched) : -1;
         at += matched + 1;
     }
     return -1;
@@ -82,17 +87,16 @@ std::string Patch(const ConfigRecord& c)
 void ExpectPatched(std::string_view before, std::string_view after, const ConfigRecord& c)
 {
     Expect(after.size() == before.size(), "the file keeps its length");
-    const std::string_view window = before.substr(0, PatchWindow);
-    const long start = BlockStart(window);
+    const long start = BlockStart(before);
     if (start < 0) {
-        Expect(after == before, "without a marker nothing changes");
+        Expect(after == before, "without a whole block nothing changes");
         return;
     }
     const std::string block = BlockFor(c);
     for (std::size_t i = 0; i < before.size(); ++i) {
         const long offset = static_cast<long>(i) - start;
-        const bool inBlock = offset >= 0 && offset < ConfigBlockSize && i < window.size() &&
-                             offset != SkippedOffsets[0] && offset != SkippedOffsets[1];
+        const bool inBlock =
+            offset >= 0 && offset < ConfigBlockSize && offset != SkippedOffsets[0] && offset != SkippedOffsets[1];
         Expect(after[i] == (inBlock ? block[offset] : before[i]), inBlock ? "the block holds the settings" : "a byte outside the block never changes");
     }
 }
@@ -109,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string outcome = Patch(c);
     const std::string after = ReadWholeFile(ExeName);
     ExpectPatched(before, after, c);
-    const bool found = BlockStart(std::string_view(before).substr(0, PatchWindow)) >= 0;
+    const bool found = BlockStart(before) >= 0;
     Expect(outcome == (found ? "|ORV.EXE  updated" : "Target code not found- Orvilline NOT updated|"),
            "the console tells the outcome");
 

@@ -5,6 +5,7 @@
 
 #include "fixtures.h"
 #include "mainflow.h"
+#include "patcher.h"
 #include "screen.h"
 #include "system.h"
 #include "testfrontend.h"
@@ -211,6 +212,46 @@ TEST_F(InstallerRun, PatchFailuresStillSaveTheSettingsAndEndWith1)
             EXPECT_EQ(ReadFile("ORV.EXE"), *c.image) << c.what;
         }
         EXPECT_EQ(Exists("ORV.EXE"), c.image != nullptr) << c.what;
+    }
+}
+
+// The marker is looked for in the first 60000 bytes; its block is written
+// whole wherever it lies, or not at all when the file's end cuts it off.
+TEST_F(InstallerRun, TheBlockIsWrittenWholeOrNotAtAll)
+{
+    const auto endingAt = [](std::size_t last, std::size_t after) {
+        return Join({Filler(last - Marker.size()), Marker, Filler(after, 7)});
+    };
+    const struct {
+        const char* what;
+        Bytes image;
+        bool updated;
+    } cases[] = {
+        {"block wholly before byte 60000", endingAt(100, 500), true},
+        {"marker ending at byte 59990, block across 60000", endingAt(59990, 300), true},
+        {"marker ending at byte 59999, block from 60000", endingAt(59999, 300), true},
+        {"marker ending at byte 60000, block after the window", endingAt(PatchWindow, 34), true},
+        {"block ending with the file", endingAt(40, 34), true},
+        {"block cut by the file's end", endingAt(40, 10), false},
+        {"block after the window cut by the file's end", endingAt(59999, 33), false},
+        {"marker ending with the file", endingAt(40, 0), false},
+    };
+    for (const auto& c : cases) {
+        TempDirectory inner;
+        WriteFile("ORV.EXE", c.image);
+        EXPECT_EQ(Run(Esc + "Y"), c.updated ? 0 : 1) << c.what;
+        EXPECT_EQ(RowFrom(23, c.updated ? 10 : 9),
+                  c.updated ? "ORV.EXE  updated" : "Target code not found- Orvilline NOT updated")
+            << c.what;
+        EXPECT_EQ(TestLog().errorText, "") << c.what;
+        Bytes expected = c.image;
+        const std::size_t at = static_cast<std::size_t>(FindMarker(c.image.data(), static_cast<int>(c.image.size())));
+        if (c.updated) {
+            const Bytes block = DefaultBlock(c.image[at + 26], c.image[at + 28]);
+            std::copy(block.begin(), block.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        EXPECT_EQ(ReadFile("ORV.EXE"), expected) << c.what;
+        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
     }
 }
 

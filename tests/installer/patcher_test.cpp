@@ -38,7 +38,7 @@ TEST(FillBlock, WritesTheDefaultsAndSkipsTwoBytes)
 {
     Bytes b = Filler(40, 3);
     const Bytes before = b;
-    FillBlock(b.data(), 40, 2, ConfigRecord{});
+    FillBlock(b.data() + 2, ConfigRecord{});
     EXPECT_EQ(Bytes(b.begin() + 2, b.begin() + 36), DefaultBlock(before[28], before[30]));
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 2), Bytes(before.begin(), before.begin() + 2));
     EXPECT_EQ(Bytes(b.begin() + 36, b.end()), Bytes(before.begin() + 36, before.end()));
@@ -54,7 +54,7 @@ TEST(FillBlock, FieldsAsHeld)
     c.mouseYSensitivity = 300;
     c.monoDisplay = 1;
     Bytes b(ConfigBlockSize, 0xAA);
-    FillBlock(b.data(), ConfigBlockSize, 0, c);
+    FillBlock(b.data(), c);
     EXPECT_EQ(b[0], 9);
     EXPECT_EQ(b[1], 12);
     EXPECT_EQ(Bytes(b.begin() + 2, b.begin() + 14), B("ABCDEFGHIJKL"));
@@ -64,17 +64,6 @@ TEST(FillBlock, FieldsAsHeld)
     EXPECT_EQ(b[27], 44);
     EXPECT_EQ(b[28], 0xAA);
     EXPECT_EQ(b[30], 1);
-}
-
-TEST(FillBlock, StopsAtTheBytesRead)
-{
-    Bytes b = Filler(20);
-    const Bytes before = b;
-    FillBlock(b.data(), 10, 4, ConfigRecord{});
-    Bytes expected = before;
-    const Bytes block = DefaultBlock(0, 0);
-    std::copy(block.begin(), block.begin() + 6, expected.begin() + 4);
-    EXPECT_EQ(b, expected);
 }
 
 // PatchExecutable on a real ORV.EXE in a fresh directory.
@@ -150,21 +139,6 @@ TEST(PatchExecutable, OnlyTheFirstWindowCounts)
     EXPECT_EQ(RunPatch(&straddling).row1, NotFound);
 }
 
-TEST(PatchExecutable, BlockBeyondTheFile)
-{
-    const Bytes atEnd = Join({Filler(30), Marker});
-    Patch p = RunPatch(&atEnd);
-    EXPECT_EQ(p.row2, Updated);
-    EXPECT_EQ(p.file, atEnd);
-
-    const Bytes shortBlock = Join({Filler(30), Marker, Filler(10)});
-    p = RunPatch(&shortBlock);
-    Bytes expected = shortBlock;
-    const Bytes block = DefaultBlock(0, 0);
-    std::copy(block.begin(), block.begin() + 10, expected.begin() + 42);
-    EXPECT_EQ(p.file, expected);
-}
-
 TEST(PatchExecutable, Failures)
 {
     const Bytes empty, plain = Filler(5000), good = Join({Marker, Filler(40)});
@@ -192,29 +166,48 @@ TEST(PatchExecutable, Failures)
     }
 }
 
-TEST(PatchExecutable, ShortWriteIsReportedOnBlue)
+// Only the block is written: a file-size limit below the rest of the file
+// cannot stop it; one below the block refuses it, and the file stays as it was.
+TEST(PatchExecutable, AFileSizeLimitMattersOnlyAtTheBlock)
 {
-    TempDirectory dir;
-    const Bytes image = Join({Filler(20), Marker, Filler(5000)});
-    WriteFile("ORV.EXE", image);
-    StartTestConsole("");
-    StartToolkit();
-    SetTextAttribute(15);
-    // A file size limit below the file's length cuts the write short.
-    rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limited = old;
-    limited.rlim_cur = 1000;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limited);
-    PatchExecutable();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(LastResult(), 0);
-    EXPECT_EQ(ScreenRowTrimmed(2), "ERROR in writing ORV.EXE- reload from backup");
-    EXPECT_EQ(TheScreen().cells[1][0].attr, 0x1F);
-    EXPECT_EQ(TestLog().tones, ErrorTones);
-    EXPECT_EQ(ReadFile("ORV.EXE").size(), image.size());
+    const struct {
+        const char* what;
+        int blockAt;
+        const char* message;
+        std::uint8_t attr;
+        std::vector<ToneRecord> tones;
+    } cases[] = {
+        {"block below the limit", 32, Updated, 0x9E, {}},
+        {"block past the limit", 2002, "ERROR in writing ORV.EXE- reload from backup", 0x1F, ErrorTones},
+    };
+    for (const auto& c : cases) {
+        TempDirectory dir;
+        const Bytes image = Join({Filler(c.blockAt - 12), Marker, Filler(5000)});
+        WriteFile("ORV.EXE", image);
+        StartTestConsole("");
+        StartToolkit();
+        SetTextAttribute(15);
+        rlimit old;
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limited = old;
+        limited.rlim_cur = 1000;
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const bool updated = PatchExecutable();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(updated, c.tones.empty()) << c.what;
+        EXPECT_EQ(LastResult(), 0) << c.what;
+        EXPECT_EQ(ScreenRowTrimmed(2), c.message) << c.what;
+        EXPECT_EQ(TheScreen().cells[1][0].attr, c.attr) << c.what;
+        EXPECT_EQ(TestLog().tones, c.tones) << c.what;
+        Bytes expected = image;
+        if (updated) {
+            const Bytes block = DefaultBlock(image[c.blockAt + 26], image[c.blockAt + 28]);
+            std::copy(block.begin(), block.end(), expected.begin() + c.blockAt);
+        }
+        EXPECT_EQ(ReadFile("ORV.EXE"), expected) << c.what;
+    }
 }
 
 TEST(PatchExecutable, MissingFileLeavesNoLineEnd)

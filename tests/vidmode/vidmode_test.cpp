@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "piped_run.h"
 #include "work_dir.h"
 
@@ -99,22 +101,39 @@ TEST(Vidmode, WithoutTerminalTheWidthComesFromColumns)
     }
 }
 
-TEST(Vidmode, FailedWritesStillEndWithZero)
+// A report that does not go out fails: exit code 1 and why on standard
+// error, whatever standard output is.
+TEST(Vidmode, AFailedWriteEndsWith1AndSaysWhy)
 {
-    TerminalRun full = RunWithTerminal(80, {}, "/dev/full");
-    EXPECT_TRUE(ExitedWith(full.status, 0)) << DescribeExit(full.status);
-
-    // A reader that went away: no SIGPIPE death.
+    WorkDir dir;
+    const std::string errPath = (dir.path / "err.txt").string();
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    close(ends[0]);
-    RunOptions options;
-    options.program = VIDMODE_PATH;
-    std::string error;
-    pid_t pid = SpawnChild(options, [&] { return dup2(ends[1], 1) == 1; }, error);
+    close(ends[0]);  // a reader that went away: no SIGPIPE death
+    const struct {
+        const char* what;
+        std::function<bool()> output;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", [] { int full = open("/dev/full", O_WRONLY); return full >= 0 && dup2(full, 1) == 1; },
+         "No space left on device"},
+        {"a reader gone", [&] { return dup2(ends[1], 1) == 1; }, "Broken pipe"},
+        {"closed", [] { return close(1) == 0; }, "Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        RunOptions options;
+        options.program = VIDMODE_PATH;
+        std::string error;
+        pid_t pid = SpawnChild(options, [&] {
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int null = open("/dev/null", O_RDONLY);
+            return err >= 0 && null >= 0 && dup2(err, 2) == 2 && dup2(null, 0) == 0 && c.output();
+        }, error);
+        ASSERT_GT(pid, 0) << error;
+        std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+        EXPECT_TRUE(ExitedWith(status, 1)) << c.what << ": " << DescribeExit(status);
+        EXPECT_EQ(ReadFile(errPath), std::string("vidmode: standard output: ") + c.reason + "\n") << c.what;
+    }
     close(ends[1]);
-    ASSERT_GT(pid, 0) << error;
-    std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
-    EXPECT_TRUE(ExitedWith(status, 0)) << DescribeExit(status);
 }
 }  // namespace
