@@ -16,8 +16,15 @@ int OpenDocument(const std::string& name);
 // CR LF, no end of input at ^Z.
 void UseBinaryStandardStreams();
 bool IsTerminal(int fd);
+// The size of the regular file fd reads; -1 for anything else (a pipe).
+long long RegularFileSize(int fd);
 // fd and name are the same file: the same disk and the same file on it.
 bool IsSameFile(int fd, const std::string& name);
+
+// The file name leads to through symbolic links (at most 40 of them), or
+// name itself when it is none; a link's own folder is where a relative
+// target starts. Windows: name itself.
+std::string LinkTarget(const std::string& name);
 
 // A new file for writing, made only if no file has its name: each X at the
 // end of nameTemplate is replaced to make one (as mkstemp does), and the

@@ -121,6 +121,19 @@ bool ParseNumber(std::string_view text, int& value)
     return problem == std::errc() && end == text.data() + text.size();
 }
 
+// "3-5", "3" (that sheet alone) or "3-" (from it to the end), from 1.
+bool ParsePages(std::string_view text, CommandLine& line)
+{
+    const std::size_t dash = text.find('-');
+    const std::string_view first = text.substr(0, dash);
+    const std::string_view last = dash == std::string_view::npos ? first : text.substr(dash + 1);
+    if (!ParseNumber(first, line.firstPage) || line.firstPage < 1) return false;
+    if (last.empty() && dash != std::string_view::npos) line.lastPage = INT32_MAX;
+    else if (!ParseNumber(last, line.lastPage) || line.lastPage < line.firstPage) return false;
+    line.pages = text;
+    return true;
+}
+
 bool ParsePrinter(std::string_view text, CommandLine& line)
 {
     if (text == "auto") line.printer = FamilyChoice::Auto;
@@ -134,7 +147,7 @@ bool ParsePrinter(std::string_view text, CommandLine& line)
 struct ValueOption {
     std::string_view shortName, longName, wanted;
 };
-constexpr std::array<ValueOption, 7> valueOptions = {{
+constexpr std::array<ValueOption, 8> valueOptions = {{
     {"-o", "", "a file name or -"},
     {"-f", "--format", "pdf, png or svg"},
     {"", "--paper", "letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
@@ -142,6 +155,7 @@ constexpr std::array<ValueOption, 7> valueOptions = {{
     {"", "--printer", "9, 24 or auto"},
     {"", "--dpi", "a number of dots per inch"},
     {"", "--font", "a font family"},
+    {"", "--pages", "FIRST-LAST sheets from 1, such as 3-5, 3 or 3-"},
 }};
 
 bool SetValue(std::string_view option, std::string_view value, CommandLine& line)
@@ -158,7 +172,11 @@ bool SetValue(std::string_view option, std::string_view value, CommandLine& line
     if (option == "--paper") return ParsePaper(value, line);
     if (option == "--offset") return ParseOffset(value, line);
     if (option == "--printer") return ParsePrinter(value, line);
-    if (option == "--dpi") return ParseNumber(value, line.dpi) && line.dpi > 0;
+    if (option == "--dpi") {
+        line.dpiGiven = true;
+        return ParseNumber(value, line.dpi) && line.dpi > 0;
+    }
+    if (option == "--pages") return ParsePages(value, line);
     if (option == "--font") {
         line.font = value;
         return !value.empty();
@@ -227,6 +245,10 @@ bool ParseCommandLine(const std::vector<std::string_view>& args, CommandLine& li
                     std::string(option->wanted);
             return false;
         }
+    }
+    if (!line.format && line.output != "-" && HasExtension(line.output) && !FormatOfName(line.output)) {
+        error = "the extension of " + line.output + " names no format: give -f pdf, png or svg";
+        return false;
     }
     const double inchesX = line.sheetWidth / 720.0, inchesY = line.sheetHeight / 1080.0;
     if (line.offsetX >= line.sheetWidth || line.offsetY >= line.sheetHeight) {

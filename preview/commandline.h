@@ -22,7 +22,10 @@ struct CommandLine {
     std::int32_t offsetY = 270;
     FamilyChoice printer = FamilyChoice::Auto;
     int dpi = 144;
+    bool dpiGiven = false;              // --dpi: it says so when it changes nothing
     std::string font = "monospace";
+    int firstPage = 1, lastPage = INT32_MAX;  // --pages: the sheets drawn
+    std::string pages;                  // as given, for messages
     bool quiet = false;
 };
 
@@ -33,5 +36,6 @@ inline constexpr std::string_view commandSynopsis = "[OPTIONS] [FILE|-]";
 // returns false with the reason in error ("unknown option -x").
 bool ParseCommandLine(const std::vector<std::string_view>& args, CommandLine& line, std::string& error);
 
-// The format the document is written in: -f, else the output's extension, else PDF.
+// The format the document is written in: -f, else the output's extension,
+// else PDF (a command line whose extension names no format is wrong).
 OutputFormat ChosenFormat(const CommandLine& line);

@@ -1,11 +1,10 @@
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <strings.h>
 
 #include "arguments.h"
 #include "commandline.h"
@@ -14,7 +13,9 @@
 #include "interrupts.h"
 #include "options.h"
 #include "printer.h"
+#include "progress.h"
 #include "render.h"
+#include "sheetfilter.h"
 #include "target.h"
 
 namespace {
@@ -35,9 +36,10 @@ constexpr std::string_view helpText =
     "  --offset X,Y       the print head's home on the sheet (default 0.25in,0.25in)\n"
     "  --printer 9|24|auto\n"
     "                     the printer family (default auto: from the first 64 KB)\n"
-    "  --dpi N            the pictures' resolution (default 144)\n"
-    "  --font FAMILY      the font family (default monospace)\n"
-    "  -q                 no warnings about the stream\n"
+    "  --dpi N            the PNG pictures' resolution (default 144)\n"
+    "  --font FAMILY      the monospace font family (default monospace)\n"
+    "  --pages FIRST-LAST only those sheets, such as 3-5, 3 or 3-\n"
+    "  -q                 no warnings and no progress\n"
     "\n"
     "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n";
 
@@ -56,14 +58,6 @@ int Failed(const std::string& name, const std::string& reason)
 {
     std::fprintf(stderr, "prnview: %s: %s\n", name.c_str(), reason.c_str());
     return 1;
-}
-
-// A name fontconfig resolves to some family rather than one of that name.
-bool IsGenericFamily(const std::string& family)
-{
-    for (const char* generic : {"monospace", "mono", "sans-serif", "sans", "serif"})
-        if (strcasecmp(family.c_str(), generic) == 0) return true;
-    return false;
 }
 
 // A signal that ends the program removes what it had begun to write.
@@ -96,10 +90,33 @@ struct Run {
     OutputFormat format = OutputFormat::Pdf;
     std::string inputName;  // for messages
     OutputTarget target;
+    bool showProgress = false;   // standard error is a terminal, and not -q
+    ProgressLine progress;
+    std::int64_t inputSize = -1;  // of a regular file
+    std::int64_t bytesRead = 0;
+    std::int64_t sheets = 0;      // handed on by the printer
 };
+
+void ShowProgress(Run& run)
+{
+    if (run.showProgress)
+        std::fputs(UpdateProgress(run.progress, ProgressClock::now(), run.sheets, run.bytesRead, run.inputSize).c_str(),
+                   stderr);
+}
+
+// Every message of a run first takes the progress line away.
+void ClearProgressLine(Run& run) { std::fputs(ClearProgress(run.progress).c_str(), stderr); }
+
+void Say(Run& run, const std::string& text)
+{
+    if (run.line.quiet) return;
+    ClearProgressLine(run);
+    std::fprintf(stderr, "prnview: %s\n", text.c_str());
+}
 
 int ReportOutputFailure(Run& run, const Renderer& renderer)
 {
+    ClearProgressLine(run);
     DiscardTarget(run.target);
     const OutputFiles& files = run.target.files;
     if (!files.failedName.empty()) return Failed(files.failedName, files.reason);
@@ -131,32 +148,51 @@ int Render(Run& run, int fd)
     setup.title = run.line.input.empty() ? std::string() : run.line.input;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
-    if (!run.line.quiet && !IsGenericFamily(run.line.font) && strcasecmp(renderer.familyFound.c_str(), run.line.font.c_str()) != 0)
-        std::fprintf(stderr, "prnview: font %s not found, using %s\n", run.line.font.c_str(), renderer.familyFound.c_str());
+    if (renderer.familyFellBack) Say(run, "font " + run.line.font + " not found, using " + renderer.familyFound);
+    bool serifWarned = !renderer.serifFound.empty();
 
     bool rendered = true;
+    SheetFilter filter;
+    filter.first = run.line.firstPage;
+    filter.last = run.line.lastPage;
     PrinterSinks sinks;
-    sinks.page = [&](const Page& page) { rendered = rendered && RenderPage(renderer, page); };
+    sinks.page = [&](const Page& page) {
+        ++run.sheets;
+        if (!serifWarned && std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
+            Say(run, "no serif monospace font: letter quality drawn in " + renderer.familyFound);
+            serifWarned = true;
+        }
+        if (TakeSheet(filter, page)) rendered = rendered && RenderPage(renderer, page);
+        ShowProgress(run);
+    };
     sinks.warning = [&](const PrinterWarning& warning) {
-        if (run.line.quiet) return;
-        if (warning.offset >= 0)
-            std::fprintf(stderr, "prnview: offset %lld: %s\n", static_cast<long long>(warning.offset), warning.text.c_str());
-        else
-            std::fprintf(stderr, "prnview: %s\n", warning.text.c_str());
+        Say(run, warning.offset >= 0 ? "offset " + std::to_string(warning.offset) + ": " + warning.text : warning.text);
     };
     PrinterModel printer;
     StartPrinter(printer, paper, sinks);
     while (got > 0 && rendered) {
+        run.bytesRead += got;
         FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));
+        ShowProgress(run);
         got = ReadInput(fd, buffer.data(), readLength, run.target);
         if (got < 0) {
             const int error = errno;
+            ClearProgressLine(run);
             DiscardTarget(run.target);
             return Failed(run.inputName, std::strerror(error));
         }
     }
     if (rendered) EndPrinter(printer);
+    if (filter.blankLeftOut > 0)
+        Say(run, std::to_string(filter.blankLeftOut) + " blank sheets left out (more than " +
+                     std::to_string(mostBlankSheetsInARow) + " in a row)");
     if (!rendered || !EndRenderer(renderer)) return ReportOutputFailure(run, renderer);
+    ClearProgressLine(run);
+    if (filter.drawn == 0) {
+        DiscardTarget(run.target);
+        return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
+                      "no sheet in --pages " + run.line.pages + ": the stream gives " + std::to_string(run.sheets));
+    }
     if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
     return 0;
 }
@@ -172,6 +208,9 @@ int main(int argc, char** argv)
     if (!ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()), run.line, error))
         return WrongCommandLine(error);
     run.format = ChosenFormat(run.line);
+    // As compressors do: a stream of printer codes is not typed in.
+    if (run.line.input.empty() && IsTerminal(0))
+        return WrongCommandLine("standard input is a terminal: name the file to read");
     run.target.output = run.line.output;
     if (run.target.output.empty()) {
         if (!run.line.input.empty()) run.target.output = DefaultOutputName(run.line.input, run.format);
@@ -191,6 +230,11 @@ int main(int argc, char** argv)
     }
     if (run.target.output != "-" && IsSameFile(fd, run.target.output))
         return Failed(run.target.output, "is the input too: name another output with -o");
+    if (run.line.dpiGiven && run.format != OutputFormat::Png && !run.line.quiet)
+        std::fprintf(stderr, "prnview: --dpi applies to PNG only\n");
+    run.inputSize = RegularFileSize(fd);
+    run.showProgress = !run.line.quiet && IsTerminal(2);
+    run.progress.start = ProgressClock::now();
     NoteInterrupts();
     return Render(run, fd);
 }

@@ -41,6 +41,8 @@ std::FILE* WriteInPlace(OutputFiles& outputs, const std::string& finalName)
 
 }  // namespace
 
+bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == NameKind::Special; }
+
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
     const NameKind existing = ExistingFile(finalName);
@@ -49,13 +51,17 @@ std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
         Fail(outputs, finalName, EISDIR);
         return nullptr;
     }
-    std::string temp = TempTemplate(finalName);
+    // A symbolic link is followed to the file it names, which is then
+    // replaced (or made) while the link stays, as the installer treats its
+    // settings file.
+    const std::string place = LinkTarget(finalName);
+    std::string temp = TempTemplate(place);
     std::FILE* file = CreateUniqueFile(temp);
     if (!file) {
         Fail(outputs, finalName, errno);
         return nullptr;
     }
-    outputs.files.push_back({finalName, temp});
+    outputs.files.push_back({place, temp});
     return file;
 }
 

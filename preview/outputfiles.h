@@ -7,7 +7,7 @@
 #include <vector>
 
 struct OutputFile {
-    std::string finalName;
+    std::string finalName;  // through a symbolic link, the file it names
     std::string tempName;  // empty: written in place, a device or a pipe
 };
 
@@ -19,8 +19,11 @@ struct OutputFiles {
 
 // Creates the file's temporary twin for writing; nullptr when it cannot be
 // created (the reason is noted). A device or a pipe of that name (such as
-// /dev/stdout) is written directly, as it cannot be renamed over.
+// /dev/stdout) is written directly, as it cannot be renamed over; a
+// symbolic link's target is replaced, the link stays.
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName);
+// A device or a FIFO (also through a link): written in place.
+bool IsDeviceOrFifo(const std::string& name);
 // Writes bytes to a file created above (or to stdout, named
 // standardOutputName); false when they could not all be written.
 bool WriteOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName,

@@ -56,6 +56,8 @@ std::string_view FormatExtension(OutputFormat format)
     return ".pdf";
 }
 
+bool HasExtension(std::string_view name) { return ExtensionStart(name) < name.size(); }
+
 std::optional<OutputFormat> FormatOfName(std::string_view name)
 {
     const std::string_view extension = name.substr(ExtensionStart(name));

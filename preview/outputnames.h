@@ -9,6 +9,8 @@ enum class OutputFormat : std::uint8_t { Pdf, Png, Svg };
 
 // ".pdf", ".png" or ".svg".
 std::string_view FormatExtension(OutputFormat format);
+// Whether the name's last part has an extension (a leading dot is none).
+bool HasExtension(std::string_view name);
 // The format a name's extension names, in any case; none for another one.
 std::optional<OutputFormat> FormatOfName(std::string_view name);
 // The format a word of the command line names ("pdf", "PNG", ...).

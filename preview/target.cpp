@@ -10,6 +10,15 @@ RenderTarget TargetFor(OutputTarget& target)
             return true;
         }
         target.fileName = page == 0 ? target.output : PageFileName(target.output, page);
+        // A device or FIFO holds one document: a picture of one sheet.
+        if (page != 0 && IsDeviceOrFifo(target.output)) {
+            target.fileName = target.output;
+            if (target.sheetsInPlace++ > 0) {
+                target.files.failedName = target.output;
+                target.files.reason = "a device or FIFO takes one sheet as a picture: name a file, or one sheet with --pages";
+                return false;
+            }
+        }
         target.file = CreateOutputFile(target.files, target.fileName);
         return target.file != nullptr;
     };

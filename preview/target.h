@@ -12,6 +12,7 @@ struct OutputTarget {
     OutputFiles files;
     std::FILE* file = nullptr;  // the one being written
     std::string fileName;
+    int sheetsInPlace = 0;      // PNG and SVG sheets written into a device or FIFO
 };
 
 // The target's streams; it must outlive the renderer's use of them.

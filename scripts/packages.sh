@@ -15,10 +15,11 @@ needed_packages=(
   # and Debian's checker of the package.
   groff-base mandoc man-db dpkg-dev lintian
   # prnview draws with cairo and a font found by fontconfig (the DejaVu mono
-  # family with its own oblique faces, which fonts-dejavu-core lacks); its
-  # tests read the documents back with poppler and libxml2; its benchmark
-  # sets it beside enscript and ghostscript's ps2pdf.
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  # family with its own oblique faces, which fonts-dejavu-core lacks, and
+  # Nimbus Mono PS, a serif monospace family for letter quality); its tests
+  # read the documents back with poppler and libxml2; its benchmark sets it
+  # beside enscript and ghostscript's ps2pdf.
+  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   poppler-utils libpoppler-cpp-dev libxml2-dev
   enscript ghostscript
 )

@@ -70,6 +70,13 @@ bool IsTerminal(int fd)
     return GetConsoleMode(HandleOf(fd), &mode) != 0;
 }
 
+long long RegularFileSize(int fd)
+{
+    LARGE_INTEGER size;
+    const HANDLE handle = HandleOf(fd);
+    return GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
+}
+
 // Wine and Windows alike give a file its volume's serial number and an
 // index on it; a C run-time inode number is always 0.
 bool IsSameFile(int fd, const std::string& name)
@@ -83,6 +90,9 @@ bool IsSameFile(int fd, const std::string& name)
     return known && open.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
            open.nFileIndexHigh == named.nFileIndexHigh && open.nFileIndexLow == named.nFileIndexLow;
 }
+
+// A replacing rename takes a link's own place: the link is not followed.
+std::string LinkTarget(const std::string& name) { return name; }
 
 std::FILE* CreateUniqueFile(std::string& nameTemplate)
 {

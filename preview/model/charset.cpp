@@ -44,6 +44,17 @@ char32_t AsciiGlyph(std::uint8_t b, std::uint8_t nationalSet)
 }
 }  // namespace
 
+PrintedGlyph ControlGlyph(std::uint8_t byte, CharacterTable table)
+{
+    const std::uint8_t low = byte & 0x7F;
+    if (byte >= 0x80 && low < 0x20)
+        return table == CharacterTable::Italic ? PrintedGlyph{Cp437ToUnicode(low), true} : PrintedGlyph{};
+    // 0-6, 16, 17, 21-23, 25, 26 and 28-31.
+    constexpr std::uint32_t printable = 0xF6E3007Fu;
+    if (byte < 0x20 && (printable >> byte & 1)) return {Cp437ToUnicode(byte), false};
+    return {};
+}
+
 bool IsNationalSet(std::uint8_t n) { return n <= 13 || n == legalSet; }
 
 PrintedGlyph GlyphOf(std::uint8_t byte, CharacterTable table, std::uint8_t nationalSet)

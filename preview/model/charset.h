@@ -14,5 +14,10 @@ struct PrintedGlyph {
 // The glyph of a byte 32-126 or 128-255 in a table, with the national
 // characters of ESC R n in place of the twelve ASCII ones they replace.
 PrintedGlyph GlyphOf(std::uint8_t byte, CharacterTable table, std::uint8_t nationalSet);
+// ESC I 1: the glyph a control code prints from the table (code page 437's
+// symbols for 0-31, italic ones for 128-159 of the italic table); none for
+// the codes that stay commands (BEL, BS, HT, LF, VT, FF, CR, SO, SI, DC2,
+// DC3, DC4, CAN, ESC, DEL).
+PrintedGlyph ControlGlyph(std::uint8_t byte, CharacterTable table);
 // ESC R n selects 0-13 and 64 (legal); other values leave the set as it was.
 bool IsNationalSet(std::uint8_t n);

@@ -27,8 +27,26 @@ void SetSwitch(bool& mode, std::uint8_t n)
     if (const int on = Switch(n); on >= 0) mode = on;
 }
 
-void MasterSelect(PrintModes& m, std::uint8_t n)
+void WarnProportional(PrinterState& s)
 {
+    WarnDrawnOtherwise(s, DrawnOtherwise::Proportional, s.reader.commandOffset,
+                       "proportional spacing drawn at fixed pitch");
+}
+
+// ESC k: Roman (0), sans serif (1) and Courier (2) are drawn in their kind
+// of face; the others as Roman.
+void SelectTypeface(PrinterState& s, std::uint8_t n)
+{
+    s.modes.typeface = n;
+    if (n > 2)
+        WarnDrawnOtherwise(s, DrawnOtherwise::Typeface, s.reader.commandOffset,
+                           "ESC k " + std::to_string(n) + " typeface drawn as Roman");
+}
+
+void MasterSelect(PrinterState& s, std::uint8_t n)
+{
+    PrintModes& m = s.modes;
+    if (n & 0x02) WarnProportional(s);
     m.pitch = n & 0x01 ? Pitch::Elite : Pitch::Pica;
     m.condensed = n & 0x04;
     m.emphasized = n & 0x08;
@@ -84,10 +102,19 @@ void SetRightMargin(PrinterState& s, std::uint8_t n)
     if (margin > s.modes.leftMargin) s.modes.rightMargin = margin;
 }
 
+// ESC C n: 1-127 lines; ESC C 0 n: 1-22 inches. Another value is ignored,
+// as the printers ignore it.
 void SetPageLengthCommand(PrinterState& s, const std::uint8_t* p)
 {
-    const std::int64_t length = p[0] ? p[0] * s.modes.lineSpacing : p[1] * std::int64_t(UnitsPerInchY);
-    if (length > 0) SetPageLength(s, length);
+    const bool inches = p[0] == 0;
+    const std::uint8_t n = inches ? p[1] : p[0];
+    if (n == 0 || n > (inches ? 22 : 127)) {
+        if (s.warnedEscape['C']) return;
+        s.warnedEscape['C'] = true;
+        return Warn(s, s.reader.commandOffset,
+                    std::string(inches ? "ESC C 0 " : "ESC C ") + std::to_string(n) + " page length out of range, ignored");
+    }
+    SetPageLength(s, inches ? n * std::int64_t(UnitsPerInchY) : n * s.modes.lineSpacing);
 }
 
 void SkipOverPerforation(PrinterState& s, std::uint8_t n)
@@ -152,7 +179,9 @@ void PrintCharacter(PrinterState& s, std::uint8_t byte)
         if (s.modes.highBit == HighBit::Cleared) byte = low;
         if (s.modes.highBit == HighBit::Set) byte = low | 0x80;
     }
-    PrintGlyph(s, GlyphOf(byte, s.modes.table, s.modes.nationalSet));
+    PrintedGlyph glyph = GlyphOf(byte, s.modes.table, s.modes.nationalSet);
+    if (!glyph.code && s.modes.controlCodesPrintable) glyph = ControlGlyph(byte, s.modes.table);
+    PrintGlyph(s, glyph);
 }
 }  // namespace
 
@@ -181,6 +210,7 @@ void RunByte(PrinterState& s, std::uint8_t byte)
         return MoveHeadAcross(s, m.leftMargin);
     default:
         if (byte >= 0x20 && byte != 0x7F) PrintCharacter(s, byte);
+        else if (m.controlCodesPrintable) PrintGlyph(s, ControlGlyph(byte, m.table));
     }
 }
 
@@ -193,7 +223,7 @@ void RunEscape(PrinterState& s)
     case 0x0E: m.lineDoubleWidth = true; break;
     case 0x0F: m.condensed = true; break;
     case ' ': m.extraSpace = p[0]; break;
-    case '!': MasterSelect(m, p[0]); break;
+    case '!': MasterSelect(s, p[0]); break;
     case '#': m.highBit = HighBit::AsSent; break;
     case '=': m.highBit = HighBit::Cleared; break;
     case '>': m.highBit = HighBit::Set; break;
@@ -261,6 +291,17 @@ void RunEscape(PrinterState& s)
         break;
     case 'R':
         if (IsNationalSet(p[0])) m.nationalSet = p[0];
+        break;
+    case 'I': SetSwitch(m.controlCodesPrintable, p[0]); break;
+    case 'x': SetSwitch(m.letterQuality, p[0]); break;
+    case 'k': SelectTypeface(s, p[0]); break;
+    case 'p':
+        if (Switch(p[0]) == 1) WarnProportional(s);
+        break;
+    case 'a':
+        if (p[0] >= 1 && p[0] <= 3)
+            WarnDrawnOtherwise(s, DrawnOtherwise::Justification, r.commandOffset,
+                               "ESC a " + std::to_string(p[0]) + " justification not drawn, left aligned");
         break;
     case 't':
         if (const int graphics = Switch(p[0]); graphics >= 0)

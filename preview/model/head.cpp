@@ -12,11 +12,13 @@ ScriptMetrics Metrics(const PrintModes& m)
     return {base.size * scale, base.baseline * scale};
 }
 
-bool SameStyle(const LineText& t, const TextRun& run, bool underline)
+// A superscript right after a subscript has the same size but another
+// baseline: it starts a run of its own.
+bool SameStyle(const LineText& t, const TextRun& run, std::int64_t baseline, bool underline)
 {
     const TextRun& r = t.run;
-    return t.underline == underline && r.advance == run.advance && r.gap == run.gap && r.size == run.size &&
-           r.bold == run.bold && r.italic == run.italic && r.color == run.color;
+    return t.underline == underline && t.baseline == baseline && r.advance == run.advance && r.gap == run.gap && r.size == run.size &&
+           r.bold == run.bold && r.italic == run.italic && r.serif == run.serif && r.color == run.color;
 }
 
 bool Blank(const std::u32string& text)
@@ -79,6 +81,13 @@ void Warn(PrinterState& s, std::int64_t offset, std::string text)
     if (s.sinks->warning) s.sinks->warning(PrinterWarning{offset, std::move(text)});
 }
 
+void WarnDrawnOtherwise(PrinterState& s, DrawnOtherwise kind, std::int64_t offset, std::string text)
+{
+    if (s.warnedDrawnOtherwise[std::size_t(kind)]) return;
+    s.warnedDrawnOtherwise[std::size_t(kind)] = true;
+    Warn(s, offset, std::move(text));
+}
+
 bool RoomForItem(PrinterState& s)
 {
     // A text run may bring its underline: counted as two.
@@ -103,16 +112,22 @@ void PrintGlyph(PrinterState& s, PrintedGlyph glyph)
     style.gap = CharacterGap(s);
     style.size = metrics.size;
     style.bold = m.emphasized || m.doubleStrike;
+    if (m.emphasized && m.doubleStrike)
+        WarnDrawnOtherwise(s, DrawnOtherwise::DoubleStrikeOnBold, s.reader.offset, "double strike on bold drawn as bold");
     style.italic = m.italic || glyph.italic;
+    // Draft and sans serif in the family's own face, Roman (and the other
+    // letter-quality faces) in a serif one.
+    style.serif = m.letterQuality && m.typeface != 1;
     style.color = m.color;
 
     Line& line = s.line;
-    if (line.runOpen && SameStyle(line.texts.back(), style, m.underline)) {
+    const std::int64_t baseline = s.head.y + metrics.baseline;
+    if (line.runOpen && SameStyle(line.texts.back(), style, baseline, m.underline)) {
         line.texts.back().run.text.push_back(glyph.code);
     } else if (RoomForItem(s)) {
         style.x = s.setup.offsetX + s.head.x;
         style.text.assign(1, glyph.code);
-        line.texts.push_back(LineText{std::move(style), s.head.y + metrics.baseline, m.underline});
+        line.texts.push_back(LineText{std::move(style), baseline, m.underline});
     } else {
         line.runOpen = false;
         s.head.x += CharacterAdvance(m) + CharacterGap(s);

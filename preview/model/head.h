@@ -42,6 +42,8 @@ constexpr std::int32_t reachAboveHead = [] {
 constexpr std::size_t maxItemsHeld = 250000;
 
 void Warn(PrinterState& s, std::int64_t offset, std::string text);
+// The first time only: "ESC a justification not drawn, left aligned".
+void WarnDrawnOtherwise(PrinterState& s, DrawnOtherwise kind, std::int64_t offset, std::string text);
 // False, with a warning the first time, when no more may be held.
 bool RoomForItem(PrinterState& s);
 

@@ -23,6 +23,7 @@ struct TextRun {
     std::int32_t size = 0;      // the glyphs' em height: 180 (12 pt) at normal height
     bool bold = false;          // bold or double strike
     bool italic = false;
+    bool serif = false;         // letter quality in Roman: a serif face
     InkColor color = InkColor::Black;
     std::u32string text;        // Unicode characters; glyph i starts at x + i * (advance + gap)
 };
@@ -40,6 +41,7 @@ struct Page {
     int number = 0;             // from 1
     std::int32_t width = 0;     // the sheet, 1/720 in
     std::int32_t height = 0;    // the sheet, 1/1080 in
+    bool blank = false;         // nothing was printed on it
     std::vector<TextRun> texts;
     std::vector<Box> rules;
     std::vector<Box> dots;

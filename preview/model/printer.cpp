@@ -57,17 +57,23 @@ void TakeParam(PrinterState& s, std::uint8_t byte)
     RunEscape(s);
 }
 
-// ESC D and ESC B end at NUL or with their most values; ESC b's first byte
-// is its channel, 0 too.
+void TakeByte(PrinterState& s, std::uint8_t byte);
+
+// ESC D and ESC B end at NUL, at a value not above the one before (which is
+// then taken as the data after the list), or with their most values; ESC
+// b's first byte is its channel, 0 too.
 void TakeTabValue(PrinterState& s, std::uint8_t byte)
 {
     Reader& r = s.reader;
-    const bool channel = EscapeCommandOf(r.code).syntax == EscapeSyntax::ChannelTabs && r.have == 0;
-    if (byte != 0 || channel) r.params[r.have++] = byte;
-    if (byte != 0 && r.have < r.need) return;
-    if (channel) return;
+    const int firstValue = EscapeCommandOf(r.code).syntax == EscapeSyntax::ChannelTabs ? 1 : 0;
+    if (r.have < firstValue || (byte != 0 && (r.have == firstValue || byte > r.params[r.have - 1]))) {
+        r.params[r.have++] = byte;
+        if (r.have < r.need) return;
+        byte = 0;
+    }
     r.mode = Parse::Text;
     RunEscape(s);
+    if (byte != 0) TakeByte(s, byte);
 }
 
 void TakeSkipped(PrinterState& s)

@@ -26,6 +26,9 @@ struct PrintModes {
     bool doubleStrike = false;
     bool italic = false;
     bool underline = false;
+    bool letterQuality = false;    // ESC x 1: NLQ or LQ, in the typeface of ESC k
+    std::uint8_t typeface = 0;     // ESC k: 0 Roman, 1 sans serif, ...
+    bool controlCodesPrintable = false;  // ESC I 1
     Script script = Script::Normal;
     InkColor color = InkColor::Black;
     CharacterTable table = CharacterTable::Graphics;
@@ -107,6 +110,9 @@ struct Reader {
     RasterInProgress raster;
 };
 
+// What the preview draws otherwise than a printer prints it, named once each.
+enum class DrawnOtherwise : std::uint8_t { Typeface, Proportional, Justification, DoubleStrikeOnBold };
+
 struct PrinterState {
     PaperSetup setup;
     const PrinterSinks* sinks = nullptr;  // the PrinterModel's own
@@ -122,4 +128,5 @@ struct PrinterState {
     std::bitset<256> warnedExtended;      // the ESC ( commands already named
     std::bitset<256> warnedImageMode;     // the unknown ESC * modes already named
     bool warnedRaster = false;
+    std::bitset<4> warnedDrawnOtherwise;  // by DrawnOtherwise
 };

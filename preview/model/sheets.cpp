@@ -92,5 +92,6 @@ void HandOnBlankSheet(Strip& strip, const PageSink& sink)
     blank.number = int(std::min<std::int64_t>(strip.handedOn + 1, INT32_MAX));
     blank.width = strip.sheetWidth;
     blank.height = strip.sheetHeight;
+    blank.blank = true;
     if (sink) sink(blank);
 }

@@ -37,7 +37,7 @@ void SetInk(cairo_t* cr, InkColor color)
 void DrawText(cairo_t* cr, const TextRun& run, FontSet& fonts, TextBuffers& buffers)
 {
     if (run.text.empty() || run.size <= 0 || run.advance <= 0) return;
-    cairo_scaled_font_t* font = ScaledFont(fonts, run.bold, run.italic, run.size, run.advance);
+    cairo_scaled_font_t* font = ScaledFont(fonts, run.serif, run.bold, run.italic, run.size, run.advance);
     if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
     buffers.utf8.clear();
     for (char32_t c : run.text) AppendUtf8(buffers.utf8, c);

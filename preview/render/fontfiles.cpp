@@ -1,13 +1,13 @@
 // Faces from font files through FreeType, where there is no fontconfig
 // (Windows): the program's own DejaVu Sans Mono by default, the usual
-// monospace families of the Windows fonts folder by name. The PDF then
-// names each face as its file does.
+// monospace families of the Windows fonts folder by name, Courier New for
+// letter quality. The PDF then names each face as its file does.
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <strings.h>
 
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,10 +19,10 @@
 
 namespace {
 
-// A family's files for its four styles; a style without one is made up
-// from the regular face.
+// A family's files for its four styles, in the order of Typeface::faces; a
+// style without one is made up from the regular face.
 struct FamilyFiles {
-    std::string_view family;
+    const char* family;
     std::array<std::string_view, 4> files;
 };
 constexpr std::array<FamilyFiles, 4> families = {{
@@ -32,15 +32,11 @@ constexpr std::array<FamilyFiles, 4> families = {{
     {"Courier New", {"cour.ttf", "courbd.ttf", "couri.ttf", "courbi.ttf"}},
     {"Lucida Console", {"lucon.ttf", {}, {}, {}}},
 }};
+// The serif monospace family of letter quality that Windows has.
+const FamilyFiles& serifFamily = families[2];
 
-bool SameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+// The lean of a made-up oblique, as fontconfig gives it.
+constexpr double madeUpSlant = 0.2;
 
 // A face read whole into memory (a UTF-8 folder name would defeat
 // FreeType's own opening of a file); cairo's face owns both.
@@ -65,7 +61,7 @@ FT_Library Library()
     return library;
 }
 
-cairo_font_face_t* LoadFace(const std::string& path, int synthesize)
+cairo_font_face_t* LoadFace(const std::string& path)
 {
     std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
     if (!in || !Library()) return nullptr;
@@ -82,40 +78,61 @@ cairo_font_face_t* LoadFace(const std::string& path, int synthesize)
         FreeLoaded(loaded);
         return nullptr;
     }
-    // Made up in the glyphs' outlines, not by the text's matrix, which text
-    // extraction would take for text set at an angle.
-    if (synthesize) cairo_ft_font_face_set_synthesize(face, static_cast<unsigned>(synthesize));
     return face;
 }
 
-// The style's face of a family from the first folder that has its file.
-cairo_font_face_t* FamilyFace(const FamilyFiles& family, int style)
+// The file's face from the first folder that has it.
+cairo_font_face_t* FindFile(std::string_view file)
 {
-    const bool own = !family.files[style].empty();
-    const int synthesize = own ? 0
-                               : (style & 1 ? CAIRO_FT_SYNTHESIZE_BOLD : 0) |
-                                     (style & 2 ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0);
-    const std::string_view file = own ? family.files[style] : family.files[0];
     for (const std::string& folder : FontFolders())
-        if (cairo_font_face_t* face = LoadFace(folder + "\\" + std::string(file), synthesize)) return face;
+        if (cairo_font_face_t* face = LoadFace(folder + "\\" + std::string(file))) return face;
+    return nullptr;
+}
+
+// The family's four faces; false (and no faces) when it has no regular one.
+bool MakeTypeface(Typeface& typeface, const FamilyFiles& family)
+{
+    for (int style = 0; style < 4; ++style) {
+        const bool own = !family.files[style].empty();
+        typeface.faces[style] = FindFile(own ? family.files[style] : family.files[0]);
+        if (!typeface.faces[style]) {
+            for (cairo_font_face_t*& face : typeface.faces) {
+                if (face) cairo_font_face_destroy(face);
+                face = nullptr;
+            }
+            return false;
+        }
+        // A made-up bold is drawn emboldened, a made-up oblique leans by the
+        // font matrix (which a PDF keeps), as fontconfig's are.
+        if (!own && (style & 1)) cairo_ft_font_face_set_synthesize(typeface.faces[style], CAIRO_FT_SYNTHESIZE_BOLD);
+        typeface.slant[style] = !own && (style & 2) ? madeUpSlant : 0.0;
+    }
+    typeface.family = family.family;
+    return true;
+}
+
+// The first family there is, from the default on.
+const FamilyFiles* MakeFirstTypeface(Typeface& typeface)
+{
+    for (const FamilyFiles& family : families)
+        if (MakeTypeface(typeface, family)) return &family;
     return nullptr;
 }
 
 }  // namespace
 
-cairo_font_face_t* FindFace(const std::string& family, int style, std::string& familyFound)
+bool FindTypefaces(FontSet& fonts, const std::string& family, std::string& error)
 {
-    // The family named, then for any other name (a generic one too) the
-    // first family there is.
-    std::vector<const FamilyFiles*> order;
+    const FamilyFiles* found = nullptr;
     for (const FamilyFiles& files : families)
-        if (SameLetters(files.family, family)) order.push_back(&files);
-    for (const FamilyFiles& files : families) order.push_back(&files);
-    for (const FamilyFiles* files : order) {
-        if (cairo_font_face_t* face = FamilyFace(*files, style)) {
-            familyFound = files->family;
-            return face;
-        }
+        if (strcasecmp(files.family, family.c_str()) == 0 && MakeTypeface(fonts.typefaces[0], files)) found = &files;
+    fonts.familyFellBack = !found && !IsGenericFamily(family);
+    if (!found) found = MakeFirstTypeface(fonts.typefaces[0]);
+    if (!found) {
+        error = "no font found for " + family;
+        return false;
     }
-    return nullptr;
+    fonts.serifFound = MakeTypeface(fonts.typefaces[1], serifFamily);
+    if (!fonts.serifFound) MakeTypeface(fonts.typefaces[1], *found);
+    return true;
 }

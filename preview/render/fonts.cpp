@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <strings.h>
+
 #include "faces.h"
 
 namespace {
@@ -24,6 +26,13 @@ double AdvanceEm(cairo_font_face_t* face, const cairo_font_options_t* options)
 
 }  // namespace
 
+bool IsGenericFamily(const std::string& family)
+{
+    for (const char* generic : {"monospace", "mono", "sans-serif", "sans", "serif"})
+        if (strcasecmp(family.c_str(), generic) == 0) return true;
+    return false;
+}
+
 bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& deviceMatrix, std::string& error)
 {
     fonts.deviceMatrix = deviceMatrix;
@@ -31,19 +40,15 @@ bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& 
     // Unhinted outlines and metrics: the glyphs go where the printer put them.
     cairo_font_options_set_hint_style(fonts.options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(fonts.options, CAIRO_HINT_METRICS_OFF);
-    for (int i = 0; i < 4; ++i) {
-        std::string found;
-        fonts.faces[i] = FindFace(family, i, found);
-        if (!fonts.faces[i]) {
-            error = "no font found for " + family;
-            return false;
+    if (!FindTypefaces(fonts, family, error)) return false;
+    for (Typeface& typeface : fonts.typefaces) {
+        for (int i = 0; i < 4; ++i) {
+            if (cairo_font_face_status(typeface.faces[i]) != CAIRO_STATUS_SUCCESS) {
+                error = "the font " + typeface.family + " cannot be used";
+                return false;
+            }
+            typeface.advanceEm[i] = AdvanceEm(typeface.faces[i], fonts.options);
         }
-        if (i == 0) fonts.familyFound = found;
-        if (cairo_font_face_status(fonts.faces[i]) != CAIRO_STATUS_SUCCESS) {
-            error = "the font for " + family + " cannot be used";
-            return false;
-        }
-        fonts.advanceEm[i] = AdvanceEm(fonts.faces[i], fonts.options);
     }
     return true;
 }
@@ -52,18 +57,21 @@ void FreeFonts(FontSet& fonts)
 {
     for (auto& entry : fonts.scaled) cairo_scaled_font_destroy(entry.second);
     fonts.scaled.clear();
-    for (cairo_font_face_t*& face : fonts.faces) {
-        if (face) cairo_font_face_destroy(face);
-        face = nullptr;
+    for (Typeface& typeface : fonts.typefaces) {
+        for (cairo_font_face_t*& face : typeface.faces) {
+            if (face) cairo_font_face_destroy(face);
+            face = nullptr;
+        }
     }
     if (fonts.options) cairo_font_options_destroy(fonts.options);
     fonts.options = nullptr;
 }
 
-cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool bold, bool italic, std::int32_t size, std::int32_t advance)
+cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool serif, bool bold, bool italic, std::int32_t size,
+                                std::int32_t advance)
 {
     const int face = (bold ? 1 : 0) + (italic ? 2 : 0);
-    const auto key = std::make_tuple(face, size, advance);
+    const auto key = std::make_tuple(face + (serif ? 4 : 0), size, advance);
     if (const auto found = fonts.scaled.find(key); found != fonts.scaled.end()) return found->second;
     // A stream that keeps changing sizes cannot make the cache grow for ever.
     constexpr std::size_t mostKept = 64;
@@ -71,11 +79,13 @@ cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool bold, bool italic, std::int
         for (auto& entry : fonts.scaled) cairo_scaled_font_destroy(entry.second);
         fonts.scaled.clear();
     }
-    // Stretched or squeezed across so that the glyph's advance is the pitch.
+    // Stretched or squeezed across so that the glyph's advance is the pitch;
+    // a made-up oblique leans its tops right (y grows downwards).
+    const Typeface& typeface = fonts.typefaces[serif ? 1 : 0];
+    const double across = advance / unitsPerPointX / typeface.advanceEm[face], down = size / unitsPerPointY;
     cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, advance / unitsPerPointX / fonts.advanceEm[face], size / unitsPerPointY);
-    cairo_scaled_font_t* font = cairo_scaled_font_create(fonts.faces[face], &matrix, &fonts.deviceMatrix, fonts.options);
+    cairo_matrix_init(&matrix, across, 0, -typeface.slant[face] * down, down, 0, 0);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(typeface.faces[face], &matrix, &fonts.deviceMatrix, fonts.options);
     fonts.scaled.emplace(key, font);
     return font;
 }
-

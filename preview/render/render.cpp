@@ -131,7 +131,9 @@ bool StartRenderer(Renderer& renderer, const RenderSetup& setup, RenderTarget ta
     if (setup.format == OutputFormat::Png) cairo_matrix_init_scale(&device, PixelsPerPoint(setup), PixelsPerPoint(setup));
     else cairo_matrix_init_identity(&device);
     if (!LoadFonts(state.fonts, setup.fontFamily, device, renderer.error)) return false;
-    renderer.familyFound = state.fonts.familyFound;
+    renderer.familyFound = state.fonts.typefaces[0].family;
+    renderer.familyFellBack = state.fonts.familyFellBack;
+    if (state.fonts.serifFound) renderer.serifFound = state.fonts.typefaces[1].family;
     if (setup.format != OutputFormat::Pdf) return true;
 
     if (!state.target.begin(0)) return TargetFailed(state);

@@ -29,6 +29,8 @@ struct RendererState;  // the surface, the fonts
 struct Renderer {
     std::unique_ptr<RendererState> state;
     std::string familyFound;  // the font family used
+    bool familyFellBack = false;  // the one asked for is not installed
+    std::string serifFound;   // the serif family of letter quality; empty: none, familyFound's
     std::string error;        // a failure not of the target's output
     Renderer();
     ~Renderer();

@@ -89,6 +89,7 @@ TEST_F(DebianPackage, InstallsAndRuns) {
     // prnview draws with cairo, a dependency dpkg-shlibdeps finds in it.
     if (!std::string_view(PRNVIEW_PATH).empty()) {
         EXPECT_NE(fields.out.find("libcairo2"), std::string::npos) << fields.out;
+        EXPECT_NE(fields.out.find("fonts-dejavu-extra"), std::string::npos) << fields.out;  // its oblique faces
     }
 
     PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});

@@ -31,6 +31,8 @@ TEST(Paper, PageLengthAndFormFeedPlaceTheSheets)
         {ESC + "C" + N(10) + "A\fX", 1, 1, 270 + 1800 + 105},
         {"\n" + ESC + "C" + N(2) + "A\fX", 1, 1, 270 + 180 + 360 + 105},
         {ESC + "C" + N(0) + N(0) + "A\fX", 2, 2, 375},  // no length: stays
+        {ESC + "C" + N(0) + N(23) + "A\fX", 2, 2, 375},  // past 22 inches: stays
+        {ESC + "C" + N(128) + "A\fX", 2, 2, 375},       // past 127 lines: stays
         {sixtyLines + "X", 1, 1, 270 + 10800 + 105},
         {ESC + "N" + N(6) + sixtyLines + "X", 2, 2, 375},
         {ESC + "N" + N(6) + ESC + "O" + sixtyLines + "X", 1, 1, 270 + 10800 + 105},
@@ -60,6 +62,9 @@ TEST(Paper, PageLengthAndFormFeedPlaceTheSheets)
         ASSERT_EQ(x.size(), 1u) << c.bytes;
         EXPECT_EQ(x[0].page, c.pageOfX) << c.bytes;
         EXPECT_EQ(x[0].baseline, c.baselineOfX) << c.bytes;
+        // The sheets before X's own are blank unless something else is on them.
+        for (const Page& page : printed.pages)
+            EXPECT_EQ(page.blank, page.texts.empty() && page.rules.empty() && page.dots.empty()) << c.bytes;
     }
 }
 
@@ -69,6 +74,7 @@ TEST(Paper, NothingPrintedGivesOneBlankSheetAndSaysSo)
         const Printed printed = Print(bytes);
         ASSERT_EQ(printed.pages.size(), 1u);
         EXPECT_TRUE(printed.pages[0].texts.empty());
+        EXPECT_TRUE(printed.pages[0].blank);
         ASSERT_EQ(printed.warnings.size(), 1u);
         EXPECT_EQ(printed.warnings[0].offset, -1);
         EXPECT_EQ(printed.warnings[0].text, "nothing printed");

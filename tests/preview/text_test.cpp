@@ -48,6 +48,10 @@ TEST(Printer, PitchesMarginsAndTabsPlaceEachCharacter)
         {ESC + "D" + N(3) + N(7) + N(0) + "\t\tX", 684, 72, 0, 0},
         {ESC + "D" + N(3) + N(7) + N(0) + "\t\t\tX", 684, 72, 0, 0},
         {ESC + "D" + N(0) + "\tX", 180, 72, 0, 0},
+        // A value not above the one before ends the list and is data again.
+        {ESC + "D" + N(20) + N(30) + "\tX", 1620, 72, 0, 0},
+        {ESC + "D" + N(40) + N(50) + ESC + "MX", 180, 60, 0, 0},
+        {ESC + "D" + N(3) + N(3) + "\tX", 396, 72, 0, 0},
         {ESC + "e" + N(0) + N(2) + "\tX", 324, 72, 0, 0},
         {"AB\bX", 252, 72, 0, 0},
         {"\bX", 180, 72, 0, 0},
@@ -138,6 +142,7 @@ struct StyleCase {
     std::int32_t size = 180;
     std::int32_t baseline = 375;
     InkColor color = InkColor::Black;
+    bool serif = false;
 };
 
 TEST(Printer, StylesReachTheRuns)
@@ -157,11 +162,22 @@ TEST(Printer, StylesReachTheRuns)
         {ESC + "S" + N(0) + "X", false, false, 120, 270 + 70},
         {ESC + "S1X", false, false, 120, 270 + 125},
         {ESC + "S" + N(0) + ESC + "TX"},
+        // Right after the other script: a run of its own at its own height.
+        {ESC + "S" + N(0) + "a" + ESC + "S" + N(1) + "X", false, false, 120, 270 + 125},
+        {ESC + "S" + N(1) + "a" + ESC + "S" + N(0) + "X", false, false, 120, 270 + 70},
+        {ESC + "S" + N(0) + "a" + ESC + "T" + ESC + "S" + N(1) + "X", false, false, 120, 270 + 125},
         {ESC + "w1X", false, false, 360, 270 + 210},
         {ESC + "w1" + ESC + "w0X"},
         {ESC + "r" + N(5) + "X", false, false, 180, 375, InkColor::Red},
         {ESC + "r" + N(2) + "X", false, false, 180, 375, InkColor::Cyan},
         {ESC + "r" + N(9) + "X"},
+        {ESC + "x1X", false, false, 180, 375, InkColor::Black, true},
+        {ESC + "x" + N(1) + ESC + "k" + N(1) + "X"},
+        {ESC + "x" + N(1) + ESC + "k" + N(1) + ESC + "k" + N(0) + "X", false, false, 180, 375, InkColor::Black, true},
+        {ESC + "x" + N(1) + ESC + "k" + N(5) + "X", false, false, 180, 375, InkColor::Black, true},
+        {ESC + "k" + N(0) + "X"},  // draft whatever the typeface
+        {ESC + "x1" + ESC + "x0X"},
+        {ESC + "x1" + ESC + "@X"},
     };
     for (const StyleCase& c : cases) {
         const Printed printed = Print(c.bytes);
@@ -173,6 +189,7 @@ TEST(Printer, StylesReachTheRuns)
         EXPECT_EQ(run.size, c.size) << c.bytes;
         EXPECT_EQ(run.baseline, c.baseline) << c.bytes;
         EXPECT_EQ(run.color, c.color) << c.bytes;
+        EXPECT_EQ(run.serif, c.serif) << c.bytes;
     }
 }
 
@@ -248,5 +265,20 @@ TEST(Printer, ControlCodesPrintNothing)
     EXPECT_EQ(PageText(printed.pages[0]), U"A\u00C9B|");  // 0x90 is É in code page 437
     const Printed italic = Print(ESC + "t" + N(0) + "A" + N(0x90) + "B");
     EXPECT_EQ(PageText(italic.pages[0]), U"AB|");
+}
+
+// ESC I 1: the codes that are no commands print their glyphs of the table.
+TEST(Printer, PrintableControlCodesShowTheirGlyphs)
+{
+    const std::string codes = N(0x01) + N(0x07) + N(0x10) + N(0x1C) + N(0x7F) + "\x0e";
+    EXPECT_EQ(PageText(Print(ESC + "I" + N(1) + codes + "A").pages[0]), U"\u263A\u25BA\u221F|A|");
+    EXPECT_EQ(PageText(Print(ESC + "I1" + N(0) + N(0x15) + N(0x1A) + "A").pages[0]), U" \u00A7\u2192A|");
+    EXPECT_EQ(PageText(Print(ESC + "I1" + ESC + "I0" + codes + "A").pages[0]), U"A|");
+    EXPECT_EQ(PageText(Print(ESC + "I1" + ESC + "@" + codes + "A").pages[0]), U"A|");
+    const Printed italic = Print(ESC + "I1" + ESC + "t" + N(0) + N(0x81) + N(0x90));
+    ASSERT_EQ(italic.pages[0].texts.size(), 1u);
+    EXPECT_EQ(italic.pages[0].texts[0].text, U"\u263A\u25BA");
+    EXPECT_TRUE(italic.pages[0].texts[0].italic);
+    EXPECT_EQ(PageText(Print(ESC + "I1" + N(0x90)).pages[0]), U"\u00C9|");
 }
 }  // namespace

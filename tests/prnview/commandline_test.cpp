@@ -3,6 +3,8 @@
 
 #include "commandline.h"
 #include "outputnames.h"
+#include "progress.h"
+#include "sheetfilter.h"
 
 namespace {
 
@@ -56,6 +58,22 @@ TEST(CommandLine, ReadsTheOptionsOfTheContract)
     EXPECT_EQ(line.dpi, 300);
     EXPECT_EQ(line.font, "DejaVu Sans Mono");
     EXPECT_TRUE(line.quiet);
+    EXPECT_TRUE(line.dpiGiven);
+    EXPECT_FALSE(Parsed({}).dpiGiven);
+    EXPECT_EQ(Parsed({"-o", "out.jpg", "-f", "pdf"}).format, OutputFormat::Pdf);
+    EXPECT_EQ(ChosenFormat(Parsed({"-o", "/dev/null"})), OutputFormat::Pdf);
+    struct PagesCase {
+        std::string_view text;
+        int first, last;
+    };
+    for (const PagesCase& c : {PagesCase{"3-5", 3, 5}, {"2", 2, 2}, {"4-", 4, INT32_MAX}, {"1-1", 1, 1}}) {
+        const CommandLine pages = Parsed({"--pages", c.text});
+        EXPECT_EQ(pages.firstPage, c.first) << c.text;
+        EXPECT_EQ(pages.lastPage, c.last) << c.text;
+        EXPECT_EQ(pages.pages, c.text);
+    }
+    EXPECT_EQ(Parsed({}).firstPage, 1);
+    EXPECT_EQ(Parsed({}).lastPage, INT32_MAX);
     EXPECT_EQ(Parsed({"--printer", "9"}).printer, FamilyChoice::NinePin);
     EXPECT_EQ(Parsed({}).printer, FamilyChoice::Auto);
 }
@@ -83,6 +101,12 @@ TEST(CommandLine, AWrongOneSaysWhatIsWrong)
         {{"--dpi", "72x"}, "option --dpi: 72x is not a number of dots per inch"},
         {{"-o", "p.png", "--dpi", "9000"}, "option --dpi: 9000 makes pictures too large for the sheet"},
         {{"--font="}, "option --font:  is not a font family"},
+        {{"-o", "out.jpg"}, "the extension of out.jpg names no format: give -f pdf, png or svg"},
+        {{"-o", "dir/page.PRN", "in.prn"}, "the extension of dir/page.PRN names no format: give -f pdf, png or svg"},
+        {{"--pages", "0-3"}, "option --pages: 0-3 is not FIRST-LAST sheets from 1, such as 3-5, 3 or 3-"},
+        {{"--pages", "5-3"}, "option --pages: 5-3 is not FIRST-LAST sheets from 1, such as 3-5, 3 or 3-"},
+        {{"--pages", "-3"}, "option --pages: -3 is not FIRST-LAST sheets from 1, such as 3-5, 3 or 3-"},
+        {{"--pages", "2-x"}, "option --pages: 2-x is not FIRST-LAST sheets from 1, such as 3-5, 3 or 3-"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -119,6 +143,64 @@ TEST(OutputNames, FollowTheInputAndThePage)
     EXPECT_EQ(FormatOfName("A.SvG"), OutputFormat::Svg);
     EXPECT_EQ(FormatOfName("listing.txt"), std::nullopt);
     EXPECT_EQ(FormatOfWord("PDF"), OutputFormat::Pdf);
+}
+
+// The sheets drawn: those of --pages, and no more than two blank ones in a
+// row; the model's sheet numbers stay theirs.
+TEST(SheetFilter, DrawsTheChosenSheetsAndFewBlankOnesInARow)
+{
+    struct Case {
+        std::string name;
+        int first, last;
+        std::string sheets;  // 'x' printed, '.' blank, one a sheet from 1
+        std::string drawn;   // the numbers of the sheets drawn
+        std::int64_t leftOut;
+    };
+    const Case cases[] = {
+        {"all", 1, INT32_MAX, "x..x", "1 2 3 4", 0},
+        {"a long blank run", 1, INT32_MAX, "x.....x..x", "1 2 3 7 8 9 10", 3},
+        {"two runs", 1, INT32_MAX, "x....x....x", "1 2 3 6 7 8 11", 4},
+        {"pages", 2, 3, "xxxx", "2 3", 0},
+        {"pages with blanks", 2, 9, "x.....x", "2 3 7", 3},
+        {"past the end", 5, 9, "xx", "", 0},
+        {"nothing printed", 1, INT32_MAX, ".", "1", 0},
+    };
+    for (const Case& c : cases) {
+        SheetFilter filter;
+        filter.first = c.first;
+        filter.last = c.last;
+        std::string drawn;
+        for (std::size_t i = 0; i < c.sheets.size(); ++i) {
+            Page page;
+            page.number = int(i + 1);
+            page.blank = c.sheets[i] == '.';
+            if (TakeSheet(filter, page)) drawn += (drawn.empty() ? "" : " ") + std::to_string(page.number);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        EXPECT_EQ(filter.blankLeftOut, c.leftOut) << c.name;
+        EXPECT_EQ(filter.drawn, std::int64_t(std::count(drawn.begin(), drawn.end(), ' ') + !drawn.empty())) << c.name;
+    }
+}
+
+TEST(Progress, OneLineShownAfterASecondRedrawnAndCleared)
+{
+    EXPECT_EQ(ProgressText(1, 65536, -1), "prnview: 1 sheet, 65 KB read");
+    EXPECT_EQ(ProgressText(12, 1200000, 5000000), "prnview: 12 sheets, 1.2 of 5.0 MB read");
+    EXPECT_EQ(ProgressText(3, 640000, 5000000), "prnview: 3 sheets, 640 KB of 5.0 MB read");
+    EXPECT_EQ(ProgressText(0, 100000, 900000), "prnview: 0 sheets, 100 of 900 KB read");
+
+    using std::chrono::milliseconds;
+    ProgressLine line;
+    line.start = ProgressClock::now();
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(900), 1, 0, -1), "");
+    EXPECT_EQ(ClearProgress(line), "");
+    const std::string first = UpdateProgress(line, line.start + milliseconds(1000), 10, 2000000, -1);
+    EXPECT_EQ(first, "\rprnview: 10 sheets, 2.0 MB read");
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1100), 11, 2000000, -1), "") << "a few times a second";
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1200), 9, 2100000, -1),
+              "\rprnview: 9 sheets, 2.1 MB read \b");
+    EXPECT_EQ(ClearProgress(line), "\r" + std::string(first.size() - 2, ' ') + "\r");
+    EXPECT_EQ(ClearProgress(line), "");
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -142,26 +144,41 @@ TEST_F(Prnview, WritesTheDocumentBesideItsInputOrWhereItIsTold)
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
-TEST_F(Prnview, WithoutAnOutputItWritesNoDocumentToATerminal)
+// A terminal takes no PDF, and no one types a printer's stream into one.
+TEST_F(Prnview, ATerminalAsStandardInputOrOutputIsAWrongCommandLine)
 {
-    PtyPair pty;
-    std::string error;
-    ASSERT_TRUE(OpenPty(pty, 25, 80, error)) << error;
-    const std::string errPath = (dir.path / "stderr.txt").string();
-    auto connect = [&] {
-        const int none = open("/dev/null", O_RDONLY);
-        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        return none >= 0 && err >= 0 && dup2(none, 0) == 0 && dup2(pty.slave, 1) == 1 && dup2(err, 2) == 2;
+    struct Case {
+        bool terminalIn;
+        std::string err;
     };
-    RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
-    const pid_t pid = SpawnChild(options, connect, error);
-    ASSERT_GT(pid, 0) << error;
-    const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
-    close(pty.master);
-    close(pty.slave);
-    EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
-    EXPECT_EQ(ReadFile(errPath).rfind("prnview: standard output is a terminal: name the output with -o\n", 0), 0u)
-        << ReadFile(errPath);
+    const Case cases[] = {
+        {false, "prnview: standard output is a terminal: name the output with -o\n"},
+        {true, "prnview: standard input is a terminal: name the file to read\n"},
+    };
+    for (const Case& c : cases) {
+        PtyPair pty;
+        std::string error;
+        ASSERT_TRUE(OpenPty(pty, 25, 80, error)) << error;
+        const std::string errPath = (dir.path / "stderr.txt").string();
+        const std::string outPath = (dir.path / "stdout.txt").string();
+        auto connect = [&] {
+            const int in = c.terminalIn ? pty.slave : open("/dev/null", O_RDONLY);
+            const int out = c.terminalIn ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : pty.slave;
+            const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            return in >= 0 && out >= 0 && err >= 0 && dup2(in, 0) == 0 && dup2(out, 1) == 1 && dup2(err, 2) == 2;
+        };
+        RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+        const pid_t pid = SpawnChild(options, connect, error);
+        ASSERT_GT(pid, 0) << error;
+        const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
+        close(pty.master);
+        close(pty.slave);
+        EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
+        EXPECT_EQ(ReadFile(errPath).rfind(c.err, 0), 0u) << ReadFile(errPath);
+        if (c.terminalIn) {
+            EXPECT_EQ(ReadFile(outPath), "");
+        }
+    }
 }
 
 TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
@@ -243,9 +260,12 @@ TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
         {{"-o", "sub", "in.prn"}, 1, "prnview: sub: Is a directory\n"},
         {{"-o", "sub/", "in.prn"}, 1, "prnview: sub/: Is a directory\n"},
         {{"-o", "/dev/full", "in.prn"}, 1, "prnview: /dev/full: No space left on device\n"},
-        {{"-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
+        {{"-f", "pdf", "-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
         {{"-x", "in.prn"}, 2, "prnview: unknown option -x\nUsage: prnview [OPTIONS] [FILE|-]\n"},
         {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file a sheet"},
+        {{"-o", "out.jpg", "in.prn"}, 2, "prnview: the extension of out.jpg names no format: give -f pdf, png or svg\n"},
+        {{"--pages", "2-3", "in.prn"}, 1, "prnview: in.pdf: no sheet in --pages 2-3: the stream gives 1\n"},
+        {{"--pages", "2", "-f", "png", "-o", "p.png", "in.prn"}, 1, "prnview: p.png: no sheet in --pages 2"},
     };
     const auto before = Snapshot(dir.path);
     for (const Case& c : cases) {
@@ -283,6 +303,266 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
         const std::vector<std::string> lines = Lines(run.err);
         EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << name << " repeats";
     }
+}
+
+TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
+{
+    WriteFile(dir.path / "one.prn", "One\r\n");
+    WriteFile(dir.path / "two.prn", "One\fTwo\r\n");
+    // One sheet as a picture into a pipe, as a viewer's command would read it.
+    PipedRun png = Run({"-f", "png", "-o", "/dev/stdout", "one.prn"});
+    ASSERT_TRUE(ExitedWith(png.status, 0)) << DescribeExit(png.status) << png.err;
+    EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(fs::exists("/dev/stdout-1.png") || fs::exists("/dev/stdout-1"));
+    PipedRun many = Run({"-f", "svg", "-o", "/dev/null", "two.prn"});
+    EXPECT_TRUE(ExitedWith(many.status, 1)) << DescribeExit(many.status);
+    EXPECT_EQ(many.err, "prnview: /dev/null: a device or FIFO takes one sheet as a picture: name a file, or one "
+                        "sheet with --pages\n");
+    EXPECT_FALSE(fs::exists("/dev/null-1") || fs::exists("/dev/null-2"));
+    PipedRun second = Run({"-f", "svg", "-o", "/dev/stdout", "--pages", "2", "two.prn"});
+    ASSERT_TRUE(ExitedWith(second.status, 0)) << DescribeExit(second.status) << second.err;
+    EXPECT_NE(second.out.find("<svg"), std::string::npos);
+
+    // A FIFO: its reader gets the PDF, and nothing is made beside it.
+    ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    const int reader = open((dir.path / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto before = Snapshot(dir.path);
+    PipedRun fifo = Run({"-f", "svg", "-o", "pipe", "one.prn"});
+    ASSERT_TRUE(ExitedWith(fifo.status, 0)) << DescribeExit(fifo.status) << fifo.err;
+    std::string got(1 << 16, '\0');
+    const ssize_t length = read(reader, got.data(), got.size());
+    close(reader);
+    ASSERT_GT(length, 0);
+    EXPECT_NE(got.substr(0, static_cast<std::size_t>(length)).find("<svg"), std::string::npos);
+    EXPECT_EQ(Snapshot(dir.path), before);
+
+    // A link to the document: the file it names is replaced, the link stays.
+    fs::create_directory(dir.path / "docs");
+    WriteFile(dir.path / "docs/real.pdf", "the old document");
+    fs::create_symlink("docs/real.pdf", dir.path / "link.pdf");
+    fs::create_symlink("docs/new.pdf", dir.path / "dangling.pdf");
+    for (const char* link : {"link.pdf", "dangling.pdf"}) {
+        PipedRun linked = Run({"-o", link, "one.prn"});
+        ASSERT_TRUE(ExitedWith(linked.status, 0)) << DescribeExit(linked.status) << linked.err;
+        EXPECT_TRUE(fs::is_symlink(dir.path / link)) << link;
+    }
+    for (const char* target : {"docs/real.pdf", "docs/new.pdf"}) {
+        const PdfDocument pdf = ReadPdf(dir.path / target);
+        ASSERT_EQ(pdf.pages.size(), 1u) << target;
+        EXPECT_EQ(PageText(pdf.pages[0]), U"One");
+    }
+    EXPECT_EQ(Snapshot(dir.path / "docs").size(), 2u) << "no temporary file is left";
+}
+
+TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
+{
+    WriteFile(dir.path / "three.prn", "One\fTwo\fThree\r\n");
+    PipedRun pages = Run({"--pages", "2-3", "-o", "out.pdf", "three.prn"});
+    ASSERT_TRUE(ExitedWith(pages.status, 0)) << DescribeExit(pages.status) << pages.err;
+    EXPECT_EQ(pages.err, "");
+    PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
+    ASSERT_EQ(pdf.pages.size(), 2u);
+    EXPECT_EQ(PageText(pdf.pages[0]), U"Two");
+    EXPECT_EQ(PageText(pdf.pages[1]), U"Three");
+    // Pictures keep their sheets' numbers.
+    PipedRun picture = Run({"--pages", "3-", "-o", "sheet.png", "three.prn"});
+    ASSERT_TRUE(ExitedWith(picture.status, 0)) << DescribeExit(picture.status) << picture.err;
+    EXPECT_TRUE(fs::exists(dir.path / "sheet-3.png"));
+    EXPECT_FALSE(fs::exists(dir.path / "sheet-1.png") || fs::exists(dir.path / "sheet-2.png"));
+
+    // Fifty form feeds between two lines: two blank sheets are kept.
+    WriteFile(dir.path / "feeds.prn", "One" + std::string(50, '\f') + "Two\r\n");
+    PipedRun feeds = Run({"-o", "out.pdf", "feeds.prn"});
+    ASSERT_TRUE(ExitedWith(feeds.status, 0)) << DescribeExit(feeds.status) << feeds.err;
+    EXPECT_EQ(feeds.err, "prnview: 47 blank sheets left out (more than 2 in a row)\n");
+    pdf = ReadPdf(dir.path / "out.pdf");
+    ASSERT_EQ(pdf.pages.size(), 4u);
+    EXPECT_EQ(PageText(pdf.pages[0]), U"One");
+    EXPECT_EQ(PageText(pdf.pages[1]), U"");
+    EXPECT_EQ(PageText(pdf.pages[3]), U"Two");
+
+    // The report's stream: what once made 3 GB a megabyte stays in proportion.
+    std::string longPages;
+    while (longPages.size() < 20000) longPages += "\x1b" "C"s + '\0' + "\x7f" "A\f";
+    WriteFile(dir.path / "long.prn", longPages);
+    PipedRun proportion = Run({"-q", "-o", "out.pdf", "long.prn"}, "", longRun);
+    ASSERT_TRUE(ExitedWith(proportion.status, 0)) << DescribeExit(proportion.status) << proportion.err;
+    EXPECT_LT(fs::file_size(dir.path / "out.pdf"), 1000 * longPages.size());
+
+    PipedRun dpi = Run({"--dpi", "300", "-o", "out.pdf", "three.prn"});
+    ASSERT_TRUE(ExitedWith(dpi.status, 0)) << DescribeExit(dpi.status) << dpi.err;
+    EXPECT_EQ(dpi.err, "prnview: --dpi applies to PNG only\n");
+}
+
+// A fontconfig setup of its own: these font files, and monospace meaning
+// the first family named.
+void WriteFontConfig(const fs::path& dir, const std::vector<fs::path>& files, const std::string& monospace)
+{
+    fs::create_directory(dir / "fonts");
+    for (const fs::path& file : files) {
+        ASSERT_TRUE(fs::exists(file)) << file;
+        fs::create_symlink(file, dir / "fonts" / file.filename());
+    }
+    WriteFile(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                  "<fontconfig>\n  <dir>" + (dir / "fonts").string() + "</dir>\n  <cachedir>" +
+                                  (dir / "cache").string() + "</cachedir>\n"
+                                  "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                                  "  <alias binding=\"strong\"><family>monospace</family><prefer><family>" + monospace +
+                                  "</family></prefer></alias>\n</fontconfig>\n");
+}
+
+// Where a line's glyphs stand at dpi: line n's baseline (the head's home
+// is 0.25 in down, the baseline 7/72 in below it, lines 1/6 in apart).
+int Baseline(int line, double dpi) { return static_cast<int>((270 + 105 + 180 * line) / 1080.0 * dpi); }
+
+// A family with no italic and no bold face of its own (Nimbus Mono PS here,
+// its regular face alone) beside the package's family of four faces.
+TEST_F(Prnview, ItalicAndBoldShowInThePdfWhateverTheFonts)
+{
+    const fs::path dejavu = "/usr/share/fonts/truetype/dejavu", urw = "/usr/share/fonts/opentype/urw-base35";
+    WriteFontConfig(dir.path,
+                    {urw / "NimbusMonoPS-Regular.otf", dejavu / "DejaVuSansMono.ttf", dejavu / "DejaVuSansMono-Bold.ttf",
+                     dejavu / "DejaVuSansMono-Oblique.ttf", dejavu / "DejaVuSansMono-BoldOblique.ttf"},
+                    "Nimbus Mono PS");
+    WriteFile(dir.path / "styles.prn", "I\r\n\r\n\x1b" "4I\x1b" "5\r\n\r\nHHHH\r\n\r\n\x1b" "EHHHH\r\n");
+    auto run = [&](std::vector<std::string> args) {
+        RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
+        options.args = std::move(args);
+        options.env = {"FONTCONFIG_FILE=" + (dir.path / "fonts.conf").string()};
+        return RunPiped(options, "");
+    };
+
+    // fontconfig's monospace lacks faces: the family of four is preferred.
+    PipedRun preferred = run({"-o", "default.pdf", "styles.prn"});
+    ASSERT_TRUE(ExitedWith(preferred.status, 0)) << DescribeExit(preferred.status) << preferred.err;
+    EXPECT_EQ(preferred.err, "");
+    const PdfDocument pdf = ReadPdf(dir.path / "default.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(pdf.pages[0].words.size(), 4u) << testing::PrintToString(PageText(pdf.pages[0]));
+    EXPECT_NE(pdf.pages[0].words[1].font.find("DejaVuSansMono-Oblique"), std::string::npos) << pdf.pages[0].words[1].font;
+
+    // Asked for, the family's faces are made up, and show so in a viewer.
+    for (const char* format : {"pdf", "png"}) {
+        PipedRun made = run({"--font", "Nimbus Mono PS", "-f", format, "-o", "made."s + format, "styles.prn"});
+        ASSERT_TRUE(ExitedWith(made.status, 0)) << DescribeExit(made.status) << made.err;
+        EXPECT_EQ(made.err, "") << format;
+        constexpr double dpi = 288;
+        const Picture picture = format == "pdf"s ? RasterisePdf(dir.path / "made.pdf", 0, dpi) : [&] {
+            PipedRun big = run({"--font", "Nimbus Mono PS", "--dpi", "288", "-o", "big.png", "styles.prn"});
+            EXPECT_TRUE(ExitedWith(big.status, 0)) << big.err;
+            return ReadPng(dir.path / "big-1.png");
+        }();
+        ASSERT_GT(picture.width, 0) << format;
+        auto lean = [&](int line) {
+            const int base = Baseline(line, dpi);
+            return InkColumn(picture, base - 24, base - 16) - InkColumn(picture, base - 10, base - 2);
+        };
+        EXPECT_NEAR(lean(0), 0, 0.5) << format;
+        EXPECT_GT(lean(2), 2.0) << format;
+        const int regular = InkCount(picture, Baseline(4, dpi) - 30, Baseline(4, dpi) + 2);
+        const int bold = InkCount(picture, Baseline(6, dpi) - 30, Baseline(6, dpi) + 2);
+        EXPECT_GT(regular, 100) << format;
+        EXPECT_GT(bold, regular * 5 / 4) << format;
+        if (format == "pdf"s) {
+            const PdfDocument made = ReadPdf(dir.path / "made.pdf");
+            ASSERT_EQ(made.pages.size(), 1u);
+            EXPECT_EQ(PageText(made.pages[0]), U"I I HHHH HHHH");
+        }
+    }
+}
+
+TEST_F(Prnview, AnUnknownFontFallsBackToAMonospaceOneNamedInAWarning)
+{
+    WriteFile(dir.path / "in.prn", "Text\r\n");
+    PipedRun run = Run({"--font", "NoSuchFont", "-o", "out.pdf", "in.prn"});
+    ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
+    EXPECT_EQ(run.err, "prnview: font NoSuchFont not found, using DejaVu Sans Mono\n");
+    const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(pdf.pages[0].words.size(), 1u);
+    EXPECT_NE(pdf.pages[0].words[0].font.find("DejaVuSansMono"), std::string::npos) << pdf.pages[0].words[0].font;
+
+    // Letter quality in Roman: a serif monospace face.
+    WriteFile(dir.path / "nlq.prn", "Draft \x1bx\x01Roman\r\n");
+    PipedRun nlq = Run({"-o", "nlq.pdf", "nlq.prn"});
+    ASSERT_TRUE(ExitedWith(nlq.status, 0)) << DescribeExit(nlq.status) << nlq.err;
+    const PdfDocument letters = ReadPdf(dir.path / "nlq.pdf");
+    ASSERT_EQ(letters.pages.size(), 1u);
+    const Word* draft = FindWord(letters.pages[0], U"Draft");
+    const Word* roman = FindWord(letters.pages[0], U"Roman");
+    ASSERT_TRUE(draft && roman) << testing::PrintToString(PageText(letters.pages[0]));
+    EXPECT_NE(draft->font.find("DejaVuSansMono"), std::string::npos) << draft->font;
+    EXPECT_NE(roman->font.find("NimbusMonoPS"), std::string::npos) << roman->font;
+    EXPECT_NEAR(roman->chars[1].left - roman->chars[0].left, 7.2, 0.5);
+}
+
+// A run fed slowly through a FIFO, its standard error a terminal: what the
+// terminal got until the run had lasted atLeast and shown `until`, and then
+// to its end.
+std::string ProgressSeen(const fs::path& dir, const std::vector<std::string>& args, milliseconds atLeast,
+                         std::string_view until)
+{
+    const fs::path fifo = dir / "slow.prn";
+    if (!fs::exists(fifo)) {
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // so that opening never waits
+    EXPECT_GE(writer, 0);
+    PtyPair pty;
+    std::string error;
+    EXPECT_TRUE(OpenPty(pty, 25, 80, error)) << error;
+    auto connect = [&] {
+        const int none = open("/dev/null", O_RDWR);
+        return none >= 0 && dup2(none, 0) == 0 && dup2(none, 1) == 1 && dup2(pty.slave, 2) == 2;
+    };
+    RunOptions options = ProgramIn(PRNVIEW_PATH, dir.string());
+    options.args = args;
+    options.args.push_back("slow.prn");
+    const pid_t pid = SpawnChild(options, connect, error);
+    EXPECT_GT(pid, 0) << error;
+    close(pty.slave);
+    std::string seen, sheet;
+    for (int i = 0; i < 66; ++i) sheet += "A line of the listing\r\n";
+    const auto start = std::chrono::steady_clock::now();
+    auto take = [&](int waitMs) {
+        pollfd ready{pty.master, POLLIN, 0};
+        char bytes[4096];
+        while (poll(&ready, 1, waitMs) > 0) {
+            const ssize_t got = read(pty.master, bytes, sizeof bytes);
+            if (got <= 0) break;
+            seen.append(bytes, static_cast<std::size_t>(got));
+            waitMs = 0;
+        }
+    };
+    while (std::chrono::steady_clock::now() - start < longRun) {
+        EXPECT_EQ(write(writer, sheet.data(), sheet.size()), static_cast<ssize_t>(sheet.size()));
+        take(50);
+        if (std::chrono::steady_clock::now() - start >= atLeast && seen.find(until) != std::string::npos) break;
+    }
+    close(writer);
+    const std::optional<ExitStatus> status = WaitForChild(pid, longRun);
+    EXPECT_TRUE(ExitedWith(status, 0)) << DescribeExit(status);
+    take(100);
+    close(pty.master);
+    return seen;
+}
+
+TEST_F(Prnview, ALongRunShowsItsProgressOnATerminalOnly)
+{
+    const std::string seen = ProgressSeen(dir.path, {"-o", "out.pdf"}, milliseconds(0), " sheets, ");
+    const std::size_t line = seen.find("\rprnview: ");
+    ASSERT_NE(line, std::string::npos) << testing::PrintToString(seen);
+    EXPECT_NE(seen.find(" KB read", line), std::string::npos) << testing::PrintToString(seen);
+    // Cleared at the end: blanks over the last line, and back to its start.
+    const std::size_t last = seen.rfind("\rprnview: ");
+    const std::size_t width = seen.find_first_of(" \b\r", seen.find(" read", last) + 1) - last - 1;
+    EXPECT_EQ(seen.substr(seen.size() - width - 2), "\r" + std::string(width, ' ') + "\r")
+        << testing::PrintToString(seen);
+    EXPECT_GT(ReadPdf(dir.path / "out.pdf").pages.size(), 1u);
+
+    // Quiet: as long a run shows nothing.
+    EXPECT_EQ(ProgressSeen(dir.path, {"-q", "-o", "out.pdf"}, milliseconds(2000), ""), "");
 }
 
 // The key file's code lines: (number, the line as it stands in the file).

@@ -5,8 +5,10 @@
 #include <libxml/tree.h>
 #include <poppler-document.h>
 #include <poppler-font.h>
+#include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -70,6 +72,50 @@ std::u32string PageText(const PdfPage& page)
         text += word.text;
     }
     return text;
+}
+
+Picture RasterisePdf(const std::filesystem::path& path, int page, double dpi)
+{
+    Picture picture;
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
+    if (!document || page >= document->pages()) return picture;
+    std::unique_ptr<poppler::page> drawn(document->create_page(page));
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    const poppler::image image = renderer.render_page(drawn.get(), dpi, dpi);
+    if (!image.is_valid()) return picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    for (int y = 0; y < picture.height; ++y) {
+        const char* row = image.const_data() + static_cast<std::ptrdiff_t>(y) * image.bytes_per_row();
+        std::memcpy(&picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width)], row,
+                    static_cast<std::size_t>(picture.width) * 4);
+    }
+    return picture;
+}
+
+double InkColumn(const Picture& picture, int y0, int y1)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            if (picture.At(x, y).red < 128) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : -1;
+}
+
+int InkCount(const Picture& picture, int y0, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < picture.width; ++x) count += picture.At(x, y).red < 128;
+    return count;
 }
 
 Rgb Picture::At(int x, int y) const

@@ -55,6 +55,13 @@ struct Picture {
 };
 
 Picture ReadPng(const std::filesystem::path& path);
+// A PDF's page drawn by poppler at dpi, as a viewer shows it.
+Picture RasterisePdf(const std::filesystem::path& path, int page, double dpi);
+// The mean column of a picture's ink (red below 128) in rows y0..y1, in
+// pixels; -1 when there is none.
+double InkColumn(const Picture& picture, int y0, int y1);
+// The pixels with ink in rows y0..y1.
+int InkCount(const Picture& picture, int y0, int y1);
 
 struct SvgDocument {
     bool wellFormed = false;

@@ -231,22 +231,6 @@ TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
     EXPECT_EQ(other, 0);
 }
 
-// The mean column of a picture's ink in rows y0..y1, in pixels.
-double InkColumn(const Picture& picture, int y0, int y1)
-{
-    double sum = 0;
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.At(x, y).red < 128) {
-                sum += x;
-                ++count;
-            }
-        }
-    }
-    return count ? sum / count : -1;
-}
-
 // At 144 dpi the 12 pt glyphs stand 24 px tall: the top and the foot of a
 // capital I, upright and italic. A family without an italic face leans by
 // the slant fontconfig makes up for it.
