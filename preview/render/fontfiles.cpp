@@ -20,7 +20,8 @@
 namespace {
 
 // A family's files for its four styles, in the order of Typeface::faces; a
-// style without one is made up from the regular face.
+// style without its file (or without one at all) is made up from the
+// regular face.
 struct FamilyFiles {
     const char* family;
     std::array<std::string_view, 4> files;
@@ -93,12 +94,13 @@ cairo_font_face_t* FindFile(std::string_view file)
 bool MakeTypeface(Typeface& typeface, const FamilyFiles& family)
 {
     for (int style = 0; style < 4; ++style) {
-        const bool own = !family.files[style].empty();
-        typeface.faces[style] = FindFile(own ? family.files[style] : family.files[0]);
+        cairo_font_face_t* face = family.files[style].empty() ? nullptr : FindFile(family.files[style]);
+        const bool own = face != nullptr;
+        typeface.faces[style] = own ? face : FindFile(family.files[0]);
         if (!typeface.faces[style]) {
-            for (cairo_font_face_t*& face : typeface.faces) {
-                if (face) cairo_font_face_destroy(face);
-                face = nullptr;
+            for (cairo_font_face_t*& made : typeface.faces) {
+                if (made) cairo_font_face_destroy(made);
+                made = nullptr;
             }
             return false;
         }

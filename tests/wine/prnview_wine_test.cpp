@@ -204,6 +204,34 @@ TEST(PrnviewFonts, AFamilyComesFromTheWindowsFontsFolderElseTheBundledOne)
     }
 }
 
+TEST(PrnviewFonts, LetterQualityIsInCourierNewWhereWindowsHasIt)
+{
+    WorkDir dir;
+    WriteFile(dir.path / "NLQ.PRN", "Draft \x1bx\x01Roman\r\n");
+    auto run = [&] {
+        RunOptions options = UnderWine("prnview", dir.path);
+        options.args.push_back("NLQ.PRN");
+        return RunPiped(options, "");
+    };
+    const PipedRun without = run();
+    ASSERT_TRUE(ExitedWith(without.status, 0)) << DescribeExit(without.status) << without.err;
+    EXPECT_EQ(without.err, "prnview: no serif monospace font: letter quality drawn in DejaVu Sans Mono\r\n");
+    {
+        // DejaVu's bold file stands in for Courier New (cour.ttf), so that
+        // the PDF tells the faces apart.
+        const SystemFont courier(fs::path(WINDOWS_BIN) / "fonts/DejaVuSansMono-Bold.ttf", "cour.ttf");
+        const PipedRun with = run();
+        ASSERT_TRUE(ExitedWith(with.status, 0)) << DescribeExit(with.status) << with.err;
+        EXPECT_EQ(with.err, "");
+    }
+    const PdfDocument pdf = ReadPdf(dir.path / "NLQ.pdf");
+    const Word* draft = FindWord(pdf.pages.at(0), U"Draft");
+    const Word* roman = FindWord(pdf.pages.at(0), U"Roman");
+    ASSERT_TRUE(draft && roman) << testing::PrintToString(PageText(pdf.pages.at(0)));
+    EXPECT_NE(draft->font.find("+DejaVuSansMono"), std::string::npos) << draft->font;
+    EXPECT_NE(roman->font.find("+DejaVuSansMono-Bold"), std::string::npos) << roman->font;
+}
+
 // A long stream (thousands of sheets, seconds of work): prnview is at work
 // when Ctrl-C comes, in a terminal where Wine gives it a console. (Wine
 // reads a FIFO as ended whenever its writer falls behind, so the stream is
