@@ -1,5 +1,6 @@
-// prnview on long streams: a 5 MB plain-text listing and a 1 MB bit-image
-// stream to PDF, beside the text-to-PDF route a user would otherwise take
+// prnview on long streams: a 5 MB plain-text listing and 1 MB bit-image
+// streams to PDF (made here, and printed by Ghostscript's epson driver),
+// text to PNG, beside the text-to-PDF route a user would otherwise take
 // (enscript into ps2pdf) on the same text, and its peak memory on 50 MB.
 // Usage: render_bench [--runs=N]
 #include <algorithm>
@@ -139,6 +140,22 @@ void WriteImageRows(const char* name, std::size_t size, bool scattered)
     }
 }
 
+// Pages of grey bars, a grey disc and text, as a chart has them, for
+// Ghostscript to halftone.
+void WriteChart(const char* name, int pages)
+{
+    std::FILE* out = std::fopen(name, "w");
+    if (!out) return;
+    std::fprintf(out, "%%!PS\n/Helvetica findfont 14 scalefont setfont\n");
+    for (int page = 0; page < pages; ++page) {
+        for (int bar = 0; bar < 12; ++bar)
+            std::fprintf(out, "%.2f setgray 40 %d %d 50 rectfill 0 setgray 40 %d moveto (Bar %d) show\n",
+                         (bar + page) % 10 / 10.0, 40 + bar * 60, 200 + (bar * 37 + page * 11) % 330, 94 + bar * 60, bar);
+        std::fprintf(out, "0.6 setgray 430 400 120 0 360 arc fill showpage\n");
+    }
+    std::fclose(out);
+}
+
 bool Installed(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -169,11 +186,24 @@ int main(int argc, char** argv)
     ScratchDir scratch;
     constexpr std::size_t megabyte = 1 << 20;
     const double bigSize = 50;
-        WriteTextLines("text.txt", 5 * megabyte, "\n");
+    WriteTextLines("text.txt", 5 * megabyte, "\n");
     WriteTextLines("text.prn", 5 * megabyte, "\r\n");
     WriteImageRows("shapes.prn", megabyte, false);
     WriteImageRows("scattered.prn", megabyte, true);
     WriteTextLines("big.prn", static_cast<std::size_t>(bigSize * megabyte), "\r\n");
+    WriteTextLines("text1.txt", megabyte, "\n");
+    WriteTextLines("pages.prn", megabyte / 4, "\r\n");
+    // 1 MB of halftoned pages through Ghostscript's 9-pin epson driver at
+    // 60 x 72 dpi, where Ghostscript is installed.
+    const bool ghostscript = Installed("gs");
+    double halftoneMegabytes = 0;
+    if (ghostscript) {
+        WriteChart("chart.ps", 36);
+        std::system("gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=letter -sDEVICE=epson -r60x72 "
+                    "-sOutputFile=halftone.prn chart.ps");
+        std::error_code ignored;
+        halftoneMegabytes = static_cast<double>(fs::file_size("halftone.prn", ignored)) / megabyte;
+    }
 
     std::printf("%-36s %9s %10s %13s %11s %13s\n", "", "input", "time", "speed", "peak memory", "output");
     const Measure textRun = Median({PRNVIEW_PATH, "-q", "-o", "text.pdf", "text.prn"}, runs);
@@ -182,14 +212,26 @@ int main(int argc, char** argv)
     Row("prnview, bit image (shapes)", 1, shapesRun, "shapes.pdf");
     const Measure scatteredRun = Median({PRNVIEW_PATH, "-q", "-o", "scattered.pdf", "scattered.prn"}, runs);
     Row("prnview, bit image (scattered dots)", 1, scatteredRun, "scattered.pdf");
+    std::optional<Measure> halftoneRun;
+    if (halftoneMegabytes > 0) {
+        halftoneRun = Median({PRNVIEW_PATH, "-q", "-o", "halftone.pdf", "halftone.prn"}, runs);
+        Row("prnview, Ghostscript halftone (epson)", halftoneMegabytes, *halftoneRun, "halftone.pdf");
+    } else {
+        std::printf("gs is not installed: no halftone row (apt-get install ghostscript)\n");
+    }
+    const Measure pngRun = Median({PRNVIEW_PATH, "-q", "-o", "pages.png", "pages.prn"}, runs);
+    Row("prnview, text to PNG (page 1)", 0.25, pngRun, "pages-1.png");
     const Measure bigRun = Median({PRNVIEW_PATH, "-q", "-o", "big.pdf", "big.prn"}, 1);
     Row("prnview, 50 MB of text", bigSize, bigRun, "big.pdf");
 
-    std::optional<Measure> peerRun;
+    std::optional<Measure> peerRun, peerSmallRun;
     if (Installed("enscript") && Installed("ps2pdf")) {
         peerRun = Median({"/bin/sh", "-c", "enscript -q -B -f Courier12 -o - text.txt | ps2pdf - text-enscript.pdf"},
                          runs);
         Row("enscript -B -f Courier12 | ps2pdf", 5, *peerRun, "text-enscript.pdf");
+        peerSmallRun = Median(
+            {"/bin/sh", "-c", "enscript -q -B -f Courier12 -o - text1.txt | ps2pdf - text1-enscript.pdf"}, runs);
+        Row("enscript | ps2pdf, 1 MB of text", 1, *peerSmallRun, "text1-enscript.pdf");
     } else {
         std::printf("enscript or ps2pdf is not installed: no comparison (apt-get install enscript ghostscript)\n");
     }
@@ -200,5 +242,20 @@ int main(int argc, char** argv)
                 self.ru_maxrss / 1024.0);
     std::printf("peak memory on 50 MB: %.1f MB (target: under 64 MB)\n", bigRun.peakKilobytes / 1024.0);
     if (peerRun) std::printf("text to PDF: prnview %.1fx as fast as enscript | ps2pdf\n", peerRun->seconds / textRun.seconds);
-    return textRun.ok && shapesRun.ok && scatteredRun.ok && bigRun.ok ? 0 : 1;
+    if (halftoneRun) {
+        std::error_code ignored;
+        const double pdfMegabytes = static_cast<double>(fs::file_size("halftone.pdf", ignored)) / megabyte;
+        const double perMegabyte = halftoneRun->seconds / halftoneMegabytes;
+        std::printf("halftone to PDF: %.2f s a megabyte, a PDF of %.2f MB a megabyte (target: at most 3 MB)\n",
+                    perMegabyte, pdfMegabytes / halftoneMegabytes);
+        if (peerSmallRun)
+            std::printf("halftone against enscript | ps2pdf on 1 MB of text: %.1fx as fast (target: at least 1x)\n",
+                        peerSmallRun->seconds / perMegabyte);
+    }
+    std::error_code ignored;
+    std::printf("a text page at 144 dpi as PNG: %.0f KB (target: at most 100 KB)\n",
+                static_cast<double>(fs::file_size("pages-1.png", ignored)) / 1024.0);
+    return textRun.ok && shapesRun.ok && scatteredRun.ok && bigRun.ok && pngRun.ok && (!halftoneRun || halftoneRun->ok)
+               ? 0
+               : 1;
 }

@@ -30,6 +30,14 @@ std::string LinkTarget(const std::string& name);
 // end of nameTemplate is replaced to make one (as mkstemp does), and the
 // file gets the permissions a new file gets. nullptr with errno.
 std::FILE* CreateUniqueFile(std::string& nameTemplate);
+// A new file of that name for writing, with the permissions a new file
+// gets; nullptr with errno (EEXIST when there is one).
+std::FILE* CreateNewFile(const std::string& name);
+// A new folder, private to the user, made as CreateUniqueFile makes a file;
+// false with errno.
+bool CreateUniqueFolder(std::string& nameTemplate);
+// Removes an empty folder.
+void RemoveFolder(const std::string& name);
 // A device or a pipe opened for writing in place; nullptr with errno.
 std::FILE* OpenInPlace(const std::string& name);
 // The file's bytes stored on its disk; a device or a pipe has nothing to

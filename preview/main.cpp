@@ -60,31 +60,6 @@ int Failed(const std::string& name, const std::string& reason)
     return 1;
 }
 
-// A signal that ends the program removes what it had begun to write.
-void EndOnSignal(OutputTarget& target)
-{
-    int sig = TakeTerminateSignal();
-    if (sig == 0 && TakeInterrupt()) sig = SIGINT;
-    if (sig == 0) return;
-    DiscardTarget(target);
-    EndWithSignal(sig);
-}
-
-// Reads up to count bytes, fewer only at the end; -1 on an error (errno).
-long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, OutputTarget& target)
-{
-    std::size_t have = 0;
-    while (have < count) {
-        EndOnSignal(target);
-        const long got = ReadHost(fd, bytes + have, static_cast<long>(count - have));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return -1;
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(have);
-}
-
 struct Run {
     CommandLine line;
     OutputFormat format = OutputFormat::Pdf;
@@ -107,6 +82,33 @@ void ShowProgress(Run& run)
 // Every message of a run first takes the progress line away.
 void ClearProgressLine(Run& run) { std::fputs(ClearProgress(run.progress).c_str(), stderr); }
 
+// A signal that ends the program removes what it had begun to write, and
+// its progress line.
+void EndOnSignal(Run& run)
+{
+    int sig = TakeTerminateSignal();
+    if (sig == 0 && TakeInterrupt()) sig = SIGINT;
+    if (sig == 0) return;
+    ClearProgressLine(run);
+    DiscardTarget(run.target);
+    EndWithSignal(sig);
+}
+
+// Reads up to count bytes, fewer only at the end; -1 on an error (errno).
+long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, Run& run)
+{
+    std::size_t have = 0;
+    while (have < count) {
+        EndOnSignal(run);
+        const long got = ReadHost(fd, bytes + have, static_cast<long>(count - have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(have);
+}
+
 void Say(Run& run, const std::string& text)
 {
     if (run.line.quiet) return;
@@ -127,7 +129,7 @@ int ReportOutputFailure(Run& run, const Renderer& renderer)
 int Render(Run& run, int fd)
 {
     std::vector<std::uint8_t> buffer(std::max(detectionLength, readLength));
-    long got = ReadInput(fd, buffer.data(), detectionLength, run.target);
+    long got = ReadInput(fd, buffer.data(), detectionLength, run);
     if (got < 0) return Failed(run.inputName, std::strerror(errno));
 
     PaperSetup paper;
@@ -156,6 +158,7 @@ int Render(Run& run, int fd)
     filter.first = run.line.firstPage;
     filter.last = run.line.lastPage;
     PrinterSinks sinks;
+    // A signal ends the run after the page it came in, whatever the format.
     sinks.page = [&](const Page& page) {
         ++run.sheets;
         if (!serifWarned && std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
@@ -164,6 +167,7 @@ int Render(Run& run, int fd)
         }
         if (TakeSheet(filter, page)) rendered = rendered && RenderPage(renderer, page);
         ShowProgress(run);
+        EndOnSignal(run);
     };
     sinks.warning = [&](const PrinterWarning& warning) {
         Say(run, warning.offset >= 0 ? "offset " + std::to_string(warning.offset) + ": " + warning.text : warning.text);
@@ -174,7 +178,7 @@ int Render(Run& run, int fd)
         run.bytesRead += got;
         FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));
         ShowProgress(run);
-        got = ReadInput(fd, buffer.data(), readLength, run.target);
+        got = ReadInput(fd, buffer.data(), readLength, run);
         if (got < 0) {
             const int error = errno;
             ClearProgressLine(run);

@@ -39,24 +39,65 @@ std::FILE* WriteInPlace(OutputFiles& outputs, const std::string& finalName)
     return file;
 }
 
+std::string BaseName(const std::string& name) { return name.substr(BaseNameStart(name)); }
+
+std::string DirectoryOf(const std::string& name)
+{
+    const std::size_t base = BaseNameStart(name);
+    return base == 0 ? std::string() : name.substr(0, base - 1);
+}
+
+// A device or a pipe is written as it is; a directory cannot be written.
+// False when nothing is to be made beside the name (file set, or failed).
+bool MadeBeside(OutputFiles& outputs, const std::string& finalName, std::FILE*& file)
+{
+    const NameKind existing = ExistingFile(finalName);
+    if (existing == NameKind::Special) file = WriteInPlace(outputs, finalName);
+    else if (existing == NameKind::Directory) Fail(outputs, finalName, EISDIR);
+    return existing != NameKind::Special && existing != NameKind::Directory;
+}
+
 }  // namespace
 
 bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == NameKind::Special; }
 
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
-    const NameKind existing = ExistingFile(finalName);
-    if (existing == NameKind::Special) return WriteInPlace(outputs, finalName);
-    if (existing == NameKind::Directory) {
-        Fail(outputs, finalName, EISDIR);
-        return nullptr;
-    }
+    std::FILE* file = nullptr;
+    if (!MadeBeside(outputs, finalName, file)) return file;
     // A symbolic link is followed to the file it names, which is then
     // replaced (or made) while the link stays, as the installer treats its
     // settings file.
     const std::string place = LinkTarget(finalName);
     std::string temp = TempTemplate(place);
-    std::FILE* file = CreateUniqueFile(temp);
+    file = CreateUniqueFile(temp);
+    if (!file) {
+        Fail(outputs, finalName, errno);
+        return nullptr;
+    }
+    outputs.files.push_back({place, temp});
+    return file;
+}
+
+std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
+{
+    std::FILE* file = nullptr;
+    if (!MadeBeside(outputs, finalName, file)) return file;
+    const std::string place = LinkTarget(finalName);
+    // A page linked into another directory than the pages' is written
+    // beside its target, as a single file is.
+    if (!outputs.pageDirectory.empty() && DirectoryOf(place) != DirectoryOf(outputs.pageDirectory))
+        return CreateOutputFile(outputs, finalName);
+    if (outputs.pageDirectory.empty()) {
+        std::string directory = TempTemplate(place);
+        if (!CreateUniqueFolder(directory)) {
+            Fail(outputs, finalName, errno);
+            return nullptr;
+        }
+        outputs.pageDirectory = directory;
+    }
+    const std::string temp = outputs.pageDirectory + "/" + BaseName(place);
+    file = CreateNewFile(temp);
     if (!file) {
         Fail(outputs, finalName, errno);
         return nullptr;
@@ -93,6 +134,7 @@ bool CommitOutputFiles(OutputFiles& outputs)
         }
     }
     outputs.files.clear();
+    DiscardOutputFiles(outputs);
     return true;
 }
 
@@ -101,6 +143,8 @@ void DiscardOutputFiles(OutputFiles& outputs)
     for (const OutputFile& file : outputs.files)
         if (!file.tempName.empty()) RemoveDocument(file.tempName);
     outputs.files.clear();
+    if (!outputs.pageDirectory.empty()) RemoveFolder(outputs.pageDirectory);
+    outputs.pageDirectory.clear();
 }
 
 bool FinishStandardOutput(OutputFiles& outputs)

@@ -1,7 +1,9 @@
 #pragma once
 // The output files, each written under a temporary name beside its final one
 // and all put in place together at the end: a failed run leaves none of them
-// behind, and a file of the same name stays as it was until then.
+// behind, and a file of the same name stays as it was until then. The pages
+// of a picture wait in one hidden directory beside them, so that a signal's
+// one removal of it leaves nothing.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@ struct OutputFile {
 
 struct OutputFiles {
     std::vector<OutputFile> files;
+    std::string pageDirectory;  // the pages' temporary place, once the first is made
     std::string failedName;  // after a failure: the name to report
     std::string reason;      // and why
 };
@@ -22,6 +25,9 @@ struct OutputFiles {
 // /dev/stdout) is written directly, as it cannot be renamed over; a
 // symbolic link's target is replaced, the link stays.
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName);
+// The same for one page of many: its temporary twin goes into the pages'
+// directory, made beside the first page.
+std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName);
 // A device or a FIFO (also through a link): written in place.
 bool IsDeviceOrFifo(const std::string& name);
 // Writes bytes to a file created above (or to stdout, named
@@ -34,7 +40,7 @@ bool CloseOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& f
 // Renames every file into place; on a failure the ones not yet renamed are
 // removed.
 bool CommitOutputFiles(OutputFiles& outputs);
-// Removes every temporary file.
+// Removes every temporary file, and the pages' directory.
 void DiscardOutputFiles(OutputFiles& outputs);
 
 inline const std::string standardOutputName = "standard output";

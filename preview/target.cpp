@@ -9,17 +9,22 @@ RenderTarget TargetFor(OutputTarget& target)
             target.fileName = standardOutputName;
             return true;
         }
-        target.fileName = page == 0 ? target.output : PageFileName(target.output, page);
-        // A device or FIFO holds one document: a picture of one sheet.
-        if (page != 0 && IsDeviceOrFifo(target.output)) {
+        if (page == 0) {
+            target.fileName = target.output;
+            target.file = CreateOutputFile(target.files, target.fileName);
+        } else if (IsDeviceOrFifo(target.output)) {
+            // A device or FIFO holds one document: a picture of one sheet.
             target.fileName = target.output;
             if (target.sheetsInPlace++ > 0) {
                 target.files.failedName = target.output;
                 target.files.reason = "a device or FIFO takes one sheet as a picture: name a file, or one sheet with --pages";
                 return false;
             }
+            target.file = CreateOutputFile(target.files, target.fileName);
+        } else {
+            target.fileName = PageFileName(target.output, page);
+            target.file = CreatePageFile(target.files, target.fileName);
         }
-        target.file = CreateOutputFile(target.files, target.fileName);
         return target.file != nullptr;
     };
     streams.write = [&target](const unsigned char* bytes, std::size_t count) {

@@ -19,7 +19,7 @@ needed_packages=(
   # Nimbus Mono PS, a serif monospace family for letter quality); its tests
   # read the documents back with poppler and libxml2; its benchmark sets it
   # beside enscript and ghostscript's ps2pdf.
-  libcairo2-dev libfontconfig-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
   poppler-utils libpoppler-cpp-dev libxml2-dev
   enscript ghostscript
 )

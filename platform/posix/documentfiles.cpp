@@ -68,6 +68,23 @@ std::FILE* CreateUniqueFile(std::string& nameTemplate)
     return file;
 }
 
+std::FILE* CreateNewFile(const std::string& name)
+{
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd >= 0 && !file) {
+        const int error = errno;
+        close(fd);
+        unlink(name.c_str());
+        errno = error;
+    }
+    return file;
+}
+
+bool CreateUniqueFolder(std::string& nameTemplate) { return mkdtemp(nameTemplate.data()) != nullptr; }
+
+void RemoveFolder(const std::string& name) { rmdir(name.c_str()); }
+
 std::FILE* OpenInPlace(const std::string& name) { return std::fopen(name.c_str(), "wbe"); }
 
 bool SyncDocument(std::FILE* file) { return fsync(fileno(file)) == 0 || errno == EINVAL || errno == EROFS; }

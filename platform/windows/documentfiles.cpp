@@ -38,6 +38,25 @@ HANDLE OpenToLookAt(const std::string& name)
 
 HANDLE HandleOf(int fd) { return HANDLE(_get_osfhandle(fd)); }
 
+// Fills the template's Xs anew for each try of make, until one makes a name
+// that was not taken; false with errno.
+template <typename Make>
+bool MakeUnique(std::string& nameTemplate, Make make)
+{
+    const std::size_t xs = nameTemplate.find_last_not_of('X') + 1;
+    static unsigned long long draw = GetTickCount64() ^ (GetCurrentProcessId() * 0x9E3779B97F4A7C15ull);
+    constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::size_t i = xs; i < nameTemplate.size(); ++i) {
+            draw = draw * 6364136223846793005ull + 1442695040888963407ull;
+            nameTemplate[i] = letters[(draw >> 33) % (sizeof letters - 1)];
+        }
+        if (make(nameTemplate)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 NameKind KindOfName(const std::string& name)
@@ -94,28 +113,36 @@ bool IsSameFile(int fd, const std::string& name)
 // A replacing rename takes a link's own place: the link is not followed.
 std::string LinkTarget(const std::string& name) { return name; }
 
+std::FILE* CreateNewFile(const std::string& name)
+{
+    const int fd = OpenDescriptor(name, _O_WRONLY | _O_CREAT | _O_EXCL);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (fd >= 0 && !file) {
+        const int error = errno;
+        _close(fd);
+        DeleteFileW(Wide(name).c_str());
+        errno = error;
+    }
+    return file;
+}
+
 std::FILE* CreateUniqueFile(std::string& nameTemplate)
 {
-    const std::size_t xs = nameTemplate.find_last_not_of('X') + 1;
-    static unsigned long long draw = GetTickCount64() ^ (GetCurrentProcessId() * 0x9E3779B97F4A7C15ull);
-    constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        for (std::size_t i = xs; i < nameTemplate.size(); ++i) {
-            draw = draw * 6364136223846793005ull + 1442695040888963407ull;
-            nameTemplate[i] = letters[(draw >> 33) % (sizeof letters - 1)];
-        }
-        const int fd = OpenDescriptor(nameTemplate, _O_WRONLY | _O_CREAT | _O_EXCL);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return nullptr;
-        std::FILE* file = _fdopen(fd, "wb");
-        if (!file) {
-            _close(fd);
-            DeleteFileW(Wide(nameTemplate).c_str());
-        }
-        return file;
-    }
-    return nullptr;
+    std::FILE* file = nullptr;
+    MakeUnique(nameTemplate, [&](const std::string& name) { return (file = CreateNewFile(name)) != nullptr; });
+    return file;
 }
+
+bool CreateUniqueFolder(std::string& nameTemplate)
+{
+    return MakeUnique(nameTemplate, [](const std::string& name) {
+        if (CreateDirectoryW(Wide(name).c_str(), nullptr)) return true;
+        errno = GetLastError() == ERROR_ALREADY_EXISTS ? EEXIST : LastErrno();
+        return false;
+    });
+}
+
+void RemoveFolder(const std::string& name) { RemoveDirectoryW(Wide(name).c_str()); }
 
 std::FILE* OpenInPlace(const std::string& name) { return _wfopen(Wide(name).c_str(), L"wbN"); }
 

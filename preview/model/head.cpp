@@ -91,12 +91,31 @@ void WarnDrawnOtherwise(PrinterState& s, DrawnOtherwise kind, std::int64_t offse
 bool RoomForItem(PrinterState& s)
 {
     // A text run may bring its underline: counted as two.
-    const std::size_t held = s.strip.itemsHeld + s.line.dots.size() + 2 * s.line.texts.size();
+    const std::size_t held = s.strip.itemsHeld + 2 * s.line.texts.size();
     if (held < maxItemsHeld) return true;
     if (!s.capWarned)
-        Warn(s, s.reader.offset, "more than " + std::to_string(maxItemsHeld) + " things on one page, the rest dropped");
+        Warn(s, s.reader.offset,
+             "more than " + std::to_string(maxItemsHeld) + " text runs on one page, the rest dropped");
     s.capWarned = true;
     return false;
+}
+
+void WarnCoarseDots(PrinterState& s)
+{
+    if (!s.warnedCoarseDots) Warn(s, s.reader.offset, "dots on too fine a grid for one sheet, moved to the nearest cells");
+    s.warnedCoarseDots = true;
+}
+
+void AddLineDots(PrinterState& s, const DotRaster& dots)
+{
+    auto line = std::find_if(s.line.dots.begin(), s.line.dots.end(),
+                             [&](const DotRaster& r) { return r.color == dots.color; });
+    if (line == s.line.dots.end()) line = s.line.dots.insert(line, DotRaster{});
+    // Every image of the line hangs from the same head position.
+    const UnitArea reach{0, s.head.y, s.setup.sheetWidth, s.head.y + imageReach};
+    const bool exact = AddDots(*line, dots, 0, reach, mostDotCells);
+    if (line->cellWidth == 0) s.line.dots.erase(line);
+    if (!exact) WarnCoarseDots(s);
 }
 
 void PrintGlyph(PrinterState& s, PrintedGlyph glyph)
@@ -146,12 +165,12 @@ void CommitLine(PrinterState& s)
         if (t.underline) {
             const std::int64_t n = r.text.size();
             const std::int64_t width = n * r.advance + (n - 1) * r.gap;
-            PlaceBox(s.strip, &Page::rules,
-                     StripBox{r.x, std::int32_t(std::min<std::int64_t>(width, INT32_MAX)), underlineThickness,
-                              t.baseline + underlineDrop, r.color});
+            PlaceRule(s.strip, StripBox{r.x, std::int32_t(std::min<std::int64_t>(width, INT32_MAX)),
+                                        underlineThickness, t.baseline + underlineDrop, r.color});
         }
     }
-    for (const StripBox& dot : s.line.dots) PlaceBox(s.strip, &Page::dots, dot);
+    for (const DotRaster& dots : s.line.dots)
+        if (!PlaceDots(s.strip, dots)) WarnCoarseDots(s);
     CancelLine(s);
 }
 

@@ -38,7 +38,10 @@ constexpr std::int32_t reachAboveHead = [] {
     return reach;
 }();
 
-// The most things the line and the pending sheets may hold; more are dropped.
+// The most text runs and rules the line and the pending sheets may hold;
+// more are dropped. A real driver's sheet has far fewer: 255 columns in a
+// run of its own each, over 200 overprinted lines, is 51,000. Only a hostile
+// stream reaches it, which it keeps in bounded memory.
 constexpr std::size_t maxItemsHeld = 250000;
 
 void Warn(PrinterState& s, std::int64_t offset, std::string text);
@@ -46,6 +49,10 @@ void Warn(PrinterState& s, std::int64_t offset, std::string text);
 void WarnDrawnOtherwise(PrinterState& s, DrawnOtherwise kind, std::int64_t offset, std::string text);
 // False, with a warning the first time, when no more may be held.
 bool RoomForItem(PrinterState& s);
+// Warns, the first time, that dots had to go to a sheet's nearest cells.
+void WarnCoarseDots(PrinterState& s);
+// Adds an image's dots to the line's dots of its ink.
+void AddLineDots(PrinterState& s, const DotRaster& dots);
 
 // The width of a column of the pitch in force (margins and tabs count in it).
 std::int32_t PitchColumn(const PrintModes& m);

@@ -1,36 +1,19 @@
 #include "images.h"
 
+#include <algorithm>
+
 #include "head.h"
 
 namespace {
 bool Pin(const std::uint8_t* column, int pin) { return column[pin / 8] & (0x80 >> (pin % 8)); }
 
-void CloseRun(PrinterState& s, int pin, std::int64_t endColumn)
-{
-    ImageInProgress& image = s.reader.image;
-    const std::int32_t start = image.runStart[pin];
-    if (start < 0) return;
-    image.runStart[pin] = -1;
-    if (!RoomForItem(s)) return;
-    const ImageMode& mode = image.mode;
-    s.line.dots.push_back(StripBox{s.setup.offsetX + image.left + start * mode.columnWidth,
-                                   std::int32_t((endColumn - start) * mode.columnWidth), mode.pinSpacing,
-                                   s.head.y + std::int64_t(pin) * mode.pinSpacing, s.modes.color});
-}
-
 void DrawColumn(PrinterState& s)
 {
     ImageInProgress& image = s.reader.image;
-    const std::int64_t c = image.columnsDone;
-    // Columns past the right margin are not printed.
-    const bool inside = image.left + (c + 1) * image.mode.columnWidth <= s.modes.rightMargin;
-    for (int pin = 0; pin < image.mode.pins; ++pin) {
-        if (inside && Pin(image.column, pin)) {
-            if (image.runStart[pin] < 0) image.runStart[pin] = std::int32_t(c);
-        } else {
-            CloseRun(s, pin, c);
-        }
-    }
+    // Columns past the right margin are not printed: the raster ends there.
+    if (image.columnsDone >= image.dots.columns) return;
+    for (int pin = 0; pin < image.mode.pins; ++pin)
+        if (Pin(image.column, pin)) SetCell(image.dots, std::int32_t(image.columnsDone), pin);
 }
 }  // namespace
 
@@ -42,8 +25,10 @@ void StartImage(PrinterState& s, const ImageMode& mode, bool draws, std::int64_t
     image.draws = draws;
     image.columns = columns;
     image.left = s.head.x;
-    image.runStart.fill(-1);
-    image.firstDot = s.line.dots.size();
+    if (!draws) return;
+    const std::int64_t inside = std::max(0, s.modes.rightMargin - s.head.x) / mode.columnWidth;
+    image.dots = BlankRaster(s.modes.color, s.setup.offsetX + std::int64_t(s.head.x), s.head.y, mode.columnWidth,
+                             mode.pinSpacing, std::int32_t(std::min(columns, inside)), mode.pins);
 }
 
 bool TakeImageByte(PrinterState& s, std::uint8_t byte)
@@ -60,11 +45,10 @@ bool TakeImageByte(PrinterState& s, std::uint8_t byte)
 void FinishImage(PrinterState& s)
 {
     ImageInProgress& image = s.reader.image;
-    for (int pin = 0; pin < image.mode.pins; ++pin) CloseRun(s, pin, image.columnsDone);
-    if (image.draws) MoveHeadAcross(s, std::int32_t(image.left + image.columnsDone * image.mode.columnWidth));
+    if (!image.draws) return;
+    AddLineDots(s, image.dots);
+    image.dots = DotRaster{};
+    MoveHeadAcross(s, std::int32_t(image.left + image.columnsDone * image.mode.columnWidth));
 }
 
-void DropImage(PrinterState& s)
-{
-    if (s.line.dots.size() > s.reader.image.firstDot) s.line.dots.resize(s.reader.image.firstDot);
-}
+void DropImage(PrinterState& s) { s.reader.image.dots = DotRaster{}; }

@@ -1,6 +1,7 @@
 #pragma once
-// Bit images: columns of pins fired as the head moves across, their dots
-// merged into one rectangle per run of adjacent dots in a pin row.
+// Bit images: columns of pins fired as the head moves across. An image's
+// dots go into a raster of its own grid, added to the line's dots of its
+// ink once its last column is in.
 #include <cstdint>
 
 #include "printerstate.h"

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "dotraster.h"
+#include "inkcolor.h"
+
 // Horizontal positions count 1/720 in, vertical ones 1/1080 in: every pitch,
 // line spacing and image density of the printers is a whole number of these,
 // so positions never drift however long the stream.
 constexpr std::int32_t UnitsPerInchX = 720;
 constexpr std::int32_t UnitsPerInchY = 1080;
-
-// The ribbon colours of ESC r, in its order.
-enum class InkColor : std::uint8_t { Black, Magenta, Cyan, Violet, Yellow, Red, Green };
 
 // Characters printed one after another at one advance, in one style.
 struct TextRun {
@@ -28,7 +28,7 @@ struct TextRun {
     std::u32string text;        // Unicode characters; glyph i starts at x + i * (advance + gap)
 };
 
-// A filled rectangle: an underline rule, or a run of adjacent dots merged.
+// A filled rectangle: an underline rule.
 struct Box {
     std::int32_t x = 0, y = 0;  // top-left corner
     std::int32_t width = 0, height = 0;
@@ -36,7 +36,8 @@ struct Box {
 };
 
 // One sheet of the paper strip. Things that straddle a perforation are on
-// both sheets, each placed in its own sheet's units (and cut by its edges).
+// both sheets, each placed in its own sheet's units (and cut by its edges;
+// a raster's edge cells may reach past them, to be cut when drawn).
 struct Page {
     int number = 0;             // from 1
     std::int32_t width = 0;     // the sheet, 1/720 in
@@ -44,5 +45,5 @@ struct Page {
     bool blank = false;         // nothing was printed on it
     std::vector<TextRun> texts;
     std::vector<Box> rules;
-    std::vector<Box> dots;
+    std::vector<DotRaster> dots;  // one raster an ink used, in the order first used
 };

@@ -61,7 +61,7 @@ struct LineText {
 
 struct Line {
     std::vector<LineText> texts;
-    std::vector<StripBox> dots;
+    std::vector<DotRaster> dots;  // on the strip, one raster an ink
     bool runOpen = false;  // the next character may continue the last run
 };
 
@@ -76,8 +76,7 @@ struct ImageInProgress {
     std::int32_t left = 0;          // head x of column 0
     std::uint8_t column[6] = {};
     std::uint8_t have = 0;
-    std::array<std::int32_t, 24> runStart{};  // per pin: first column of the open dot run, or -1
-    std::size_t firstDot = 0;       // the line's dots before this image
+    DotRaster dots;                 // a column a cell, a pin a row, up to the right margin
 };
 
 // Downloaded characters being skipped.
@@ -124,6 +123,7 @@ struct PrinterState {
     bool ended = false;
     bool twentyFourPinSeen = false;       // a 24-pin-only command was read
     bool capWarned = false;
+    bool warnedCoarseDots = false;        // dots went to a sheet's nearest cells
     std::bitset<256> warnedEscape;        // the unknown ESC codes already named
     std::bitset<256> warnedExtended;      // the ESC ( commands already named
     std::bitset<256> warnedImageMode;     // the unknown ESC * modes already named

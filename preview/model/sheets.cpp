@@ -32,7 +32,7 @@ void HandOn(Strip& strip, std::map<std::int64_t, Page>::iterator sheet, const Pa
 {
     for (; strip.handedOn < sheet->first; ++strip.handedOn) HandOnBlankSheet(strip, sink);
     const Page& page = sheet->second;
-    strip.itemsHeld -= page.texts.size() + page.rules.size() + page.dots.size();
+    strip.itemsHeld -= page.texts.size() + page.rules.size();
     if (sink) sink(page);
     strip.handedOn = sheet->first + 1;
     strip.pending.erase(sheet);
@@ -58,7 +58,7 @@ void PlaceText(Strip& strip, const TextRun& run, std::int64_t baseline, std::int
     }
 }
 
-void PlaceBox(Strip& strip, std::vector<Box> Page::*list, const StripBox& box)
+void PlaceRule(Strip& strip, const StripBox& box)
 {
     const std::int32_t left = std::max(box.x, 0);
     const std::int32_t right = std::min(box.x + box.width, strip.sheetWidth);
@@ -68,10 +68,36 @@ void PlaceBox(Strip& strip, std::vector<Box> Page::*list, const StripBox& box)
         const std::int64_t sheetTop = k * strip.sheetHeight;
         const std::int64_t top = std::max(box.y, sheetTop);
         const std::int64_t bottom = std::min(box.y + box.height, sheetTop + strip.sheetHeight);
-        (SheetAt(strip, k).*list).push_back(
+        SheetAt(strip, k).rules.push_back(
             Box{left, std::int32_t(top - sheetTop), right - left, std::int32_t(bottom - top), box.color});
         ++strip.itemsHeld;
     }
+}
+
+bool PlaceDots(Strip& strip, const DotRaster& dots)
+{
+    if (dots.cellWidth <= 0) return true;
+    bool exact = true;
+    const SheetSpan span = SheetsTouched(strip, dots.top, dots.top + std::int64_t(dots.rows) * dots.cellHeight);
+    const UnitArea sheet{0, 0, strip.sheetWidth, strip.sheetHeight};
+    for (std::int64_t k = span.first; k <= span.last; ++k) {
+        const auto pending = strip.pending.find(k);
+        DotRaster added;
+        DotRaster* same = &added;
+        // The cells the sheet's other inks take are not this one's; each
+        // ink keeps an eighth at least, so that all seven stay bounded.
+        std::int64_t budget = mostDotCells;
+        if (pending != strip.pending.end()) {
+            for (DotRaster& r : pending->second.dots) {
+                if (r.color == dots.color) same = &r;
+                else budget -= CellsOver(sheet, r.cellWidth, r.cellHeight);
+            }
+        }
+        exact = AddDots(*same, dots, -k * strip.sheetHeight, sheet, std::max(budget, mostDotCells / 8)) && exact;
+        // A sheet is started only by dots that land on it.
+        if (same == &added && added.cellWidth > 0) SheetAt(strip, k).dots.push_back(std::move(added));
+    }
+    return exact;
 }
 
 void HandOnSheetsAbove(Strip& strip, std::int64_t limit, const PageSink& sink)

@@ -29,8 +29,21 @@ using PageSink = std::function<void(const Page&)>;
 // every sheet it touches, its baseline in that sheet's units; glyphs off
 // the sheet's sides are left out.
 void PlaceText(Strip& strip, const TextRun& run, std::int64_t baseline, std::int64_t top, std::int64_t bottom);
-// A rule or a dot run goes on every sheet it touches, cut by the sheet's edges.
-void PlaceBox(Strip& strip, std::vector<Box> Page::*list, const StripBox& box);
+// A rule goes on every sheet it touches, cut by the sheet's edges.
+void PlaceRule(Strip& strip, const StripBox& box);
+// Dots placed on the strip go into the raster of their ink on every sheet
+// they touch, cut by the sheet's edges; false when some had to go to the
+// nearest cells.
+bool PlaceDots(Strip& strip, const DotRaster& dots);
+
+// The cells a sheet's rasters may take together (8 MB): four inks at
+// 360 x 360 dpi across a legal sheet take 62 million. Only dots that would
+// need a finer grid than that, which no real driver prints, are moved to
+// the nearest cells.
+constexpr std::int64_t mostDotCells = std::int64_t(1) << 26;
+// How far below the head an image reaches: 24 pins 1/180 in apart, 9 pins
+// 1/72 in apart, with room to spare.
+constexpr std::int64_t imageReach = 24 * 15;
 // Hands on, in order, every pending sheet that ends at or above strip
 // position limit, with the blank sheets before it.
 void HandOnSheetsAbove(Strip& strip, std::int64_t limit, const PageSink& sink);

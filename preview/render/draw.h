@@ -17,6 +17,9 @@ struct TextBuffers {
 };
 
 // Draws the page on cr, whose user space is in points from the sheet's
-// top-left corner. pixelsPerPoint > 0 (a picture) snaps the rules and dots
-// to whole pixels, so that they come out crisp.
+// top-left corner. pixelsPerPoint > 0 (a picture: cr draws on an image
+// surface of A8 or RGB24) snaps the rules and dots to whole pixels, so that
+// they come out crisp; else each ink's dots are one image mask.
 void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, double pixelsPerPoint);
+// True when anything on the page is inked in another colour than black.
+bool HasColour(const Page& page);

@@ -7,6 +7,7 @@
 
 #include "draw.h"
 #include "fonts.h"
+#include "pngfile.h"
 
 #ifndef ORV_VERSION
 #error "ORV_VERSION must be defined by the build"
@@ -19,7 +20,7 @@ struct RendererState {
     TextBuffers buffers;
     cairo_surface_t* document = nullptr;  // the PDF, open from start to end
     cairo_t* cr = nullptr;
-    cairo_surface_t* picture = nullptr;   // PNG: reused while the sheets keep their size
+    cairo_surface_t* picture = nullptr;   // PNG: reused while the sheets keep their size and kind
     bool targetFailed = false;
 };
 
@@ -43,6 +44,11 @@ cairo_status_t WriteBytes(void* closure, const unsigned char* bytes, unsigned in
     RendererState& state = *static_cast<RendererState*>(closure);
     if (!state.targetFailed && !state.target.write(bytes, count)) state.targetFailed = true;
     return state.targetFailed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+}
+
+bool WritePngBytes(void* closure, const unsigned char* bytes, std::size_t count)
+{
+    return WriteBytes(closure, bytes, static_cast<unsigned int>(count)) == CAIRO_STATUS_SUCCESS;
 }
 
 bool TargetFailed(RendererState& state)
@@ -76,30 +82,42 @@ bool RenderPdfPage(Renderer& renderer, const Page& page)
     return Check(renderer, cairo_status(state.cr));
 }
 
+// A sheet in black ink is drawn as ink coverage (A8) and written as grey,
+// a quarter of the bytes of RGB; a sheet with colour as RGB.
 bool RenderPngPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
     const double scale = PixelsPerPoint(state.setup);
     const int width = std::max(1, static_cast<int>(std::lround(page.width / unitsPerPointX * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(page.height / unitsPerPointY * scale)));
+    const cairo_format_t format = HasColour(page) ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_A8;
     if (state.picture && (cairo_image_surface_get_width(state.picture) != width ||
-                          cairo_image_surface_get_height(state.picture) != height)) {
+                          cairo_image_surface_get_height(state.picture) != height ||
+                          cairo_image_surface_get_format(state.picture) != format)) {
         cairo_surface_destroy(state.picture);
         state.picture = nullptr;
     }
-    if (!state.picture) state.picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (!state.picture) state.picture = cairo_image_surface_create(format, width, height);
     if (!Check(renderer, cairo_surface_status(state.picture))) return false;
     cairo_t* cr = cairo_create(state.picture);
-    PaintPaper(cr);
+    if (format == CAIRO_FORMAT_A8) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        PaintPaper(cr);
+    }
     cairo_scale(cr, scale, scale);
     DrawPage(cr, page, state.fonts, state.buffers, scale);
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     if (!Check(renderer, drawn)) return false;
-    cairo_surface_flush(state.picture);
     if (!state.target.begin(page.number)) return TargetFailed(state);
-    const cairo_status_t written = cairo_surface_write_to_png_stream(state.picture, WriteBytes, &state);
-    return Check(renderer, written) && (state.target.end(page.number) || TargetFailed(state));
+    if (!WritePng(state.picture, state.setup.dpi, WritePngBytes, &state)) {
+        if (!state.targetFailed && renderer.error.empty()) renderer.error = "the picture cannot be encoded";
+        return false;
+    }
+    return state.target.end(page.number) || TargetFailed(state);
 }
 
 bool RenderSvgPage(Renderer& renderer, const Page& page)

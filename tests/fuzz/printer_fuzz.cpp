@@ -26,11 +26,24 @@ void ExpectInside(const Page& page, const Box& b)
            "a rule or dot run is cut by the sheet's edges");
 }
 
+// Each ink once, its raster's cells all meeting the sheet.
+void ExpectRaster(const Page& page, const DotRaster& r)
+{
+    Expect(r.cellWidth > 0 && r.cellHeight > 0 && r.columns > 0 && r.rows > 0, "a raster has cells");
+    Expect(r.words.size() == std::size_t(r.wordsPerRow) * std::size_t(r.rows), "a raster holds its rows");
+    Expect(r.left + r.cellWidth > 0 && r.left + std::int64_t(r.columns - 1) * r.cellWidth < page.width &&
+               r.top + r.cellHeight > 0 && r.top + std::int64_t(r.rows - 1) * r.cellHeight < page.height,
+           "a raster's cells meet the sheet");
+    int same = 0;
+    for (const DotRaster& other : page.dots) same += other.color == r.color;
+    Expect(same == 1, "one raster an ink");
+}
+
 std::string Checked(const Page& page, int expectedNumber, const PaperSetup& setup)
 {
     Expect(page.number == expectedNumber, "sheets come in order, numbered from 1");
     Expect(page.width == setup.sheetWidth && page.height == setup.sheetHeight, "every page is the sheet");
-    Expect(page.texts.size() + page.rules.size() + page.dots.size() <= maxItemsHeld, "a page holds a bounded number of things");
+    Expect(page.texts.size() + page.rules.size() <= maxItemsHeld, "a page holds a bounded number of things");
     std::ostringstream out;
     out << page.number;
     for (const TextRun& r : page.texts) {
@@ -41,11 +54,19 @@ std::string Checked(const Page& page, int expectedNumber, const PaperSetup& setu
         out << 't' << r.x << ',' << r.baseline << ',' << r.advance << ',' << r.gap << ',' << r.size << r.bold << r.italic
             << int(r.color) << std::string(reinterpret_cast<const char*>(r.text.data()), r.text.size() * 4);
     }
-    for (const auto* list : {&page.rules, &page.dots})
-        for (const Box& b : *list) {
-            ExpectInside(page, b);
-            out << 'b' << b.x << ',' << b.y << ',' << b.width << ',' << b.height << int(b.color);
-        }
+    for (const Box& b : page.rules) {
+        ExpectInside(page, b);
+        out << 'b' << b.x << ',' << b.y << ',' << b.width << ',' << b.height << int(b.color);
+    }
+    std::int64_t cells = 0;
+    for (const DotRaster& r : page.dots) {
+        ExpectRaster(page, r);
+        cells += std::int64_t(r.columns) * r.rows;
+        out << 'd' << r.left << ',' << r.top << ',' << r.cellWidth << ',' << r.cellHeight << ',' << r.columns << ','
+            << r.rows << int(r.color);
+        for (std::uint32_t word : r.words) out << ' ' << word;
+    }
+    Expect(cells <= 2 * mostDotCells, "a sheet's dots take bounded memory");
     return out.str();
 }
 
@@ -68,7 +89,7 @@ Run Feed(std::string_view stream, const PaperSetup& setup, bool whole, std::uint
         FeedPrinter(printer, data + at, piece);
         at += piece;
         const PrinterState& s = *printer.state;
-        Expect(s.strip.itemsHeld <= maxItemsHeld && s.line.texts.size() + s.line.dots.size() <= maxItemsHeld,
+        Expect(s.strip.itemsHeld <= maxItemsHeld && s.line.texts.size() <= maxItemsHeld && s.line.dots.size() <= 7,
                "the model holds a bounded number of things");
         // Held: the sheets from just above the top of form down to what
         // the head printed last, at most half an inch below it.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "printed.h"
+#include "sheets.h"
 
 namespace {
 struct DensityCase {
@@ -35,7 +36,7 @@ TEST(Images, EveryDensityDrawsItsColumnsAndMovesTheHead)
         const std::string bytes = c.command + N(2) + N(0) + std::string(2 * c.bytesPerColumn, '\xff') + "X";
         const Printed printed = Print(bytes, setup);
         ASSERT_EQ(printed.pages.size(), 1u) << bytes;
-        const std::vector<Box>& dots = printed.pages[0].dots;
+        const std::vector<Box>& dots = DotBoxes(printed.pages[0]);
         ASSERT_EQ(dots.size(), std::size_t(c.pins)) << bytes;
         for (int pin = 0; pin < c.pins; ++pin) {
             EXPECT_EQ(dots[pin].x, homeX) << bytes;
@@ -55,7 +56,7 @@ TEST(Images, AdjacentDotsMergeIntoOneRectangleARun)
     const Printed printed =
         Print(ESC + "r" + N(1) + ESC + "K" + N(5) + N(0) + N(0x80) + N(0x80) + N(0) + N(0x81) + N(0x81));
     ASSERT_EQ(printed.pages.size(), 1u);
-    std::vector<Box> dots = printed.pages[0].dots;
+    std::vector<Box> dots = DotBoxes(printed.pages[0]);
     std::sort(dots.begin(), dots.end(), [](const Box& a, const Box& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
     ASSERT_EQ(dots.size(), 3u);
     EXPECT_EQ(std::tie(dots[0].x, dots[0].y, dots[0].width), std::make_tuple(180, 270, 24));
@@ -67,12 +68,12 @@ TEST(Images, AdjacentDotsMergeIntoOneRectangleARun)
 TEST(Images, DensitiesReassignedAndColumnsPastTheMarginLeftOut)
 {
     const Printed reassigned = Print(ESC + "?K" + N(3) + ESC + "K" + N(1) + N(0) + N(0x80));
-    ASSERT_EQ(reassigned.pages[0].dots.size(), 1u);
-    EXPECT_EQ(reassigned.pages[0].dots[0].width, 3);
+    ASSERT_EQ(DotBoxes(reassigned.pages[0]).size(), 1u);
+    EXPECT_EQ(DotBoxes(reassigned.pages[0])[0].width, 3);
 
     const Printed margin = Print(ESC + "Q" + N(1) + ESC + "K" + N(10) + N(0) + std::string(10, '\x80'));
-    ASSERT_EQ(margin.pages[0].dots.size(), 1u);
-    EXPECT_EQ(margin.pages[0].dots[0].width, 72);
+    ASSERT_EQ(DotBoxes(margin.pages[0]).size(), 1u);
+    EXPECT_EQ(DotBoxes(margin.pages[0])[0].width, 72);
 }
 
 TEST(Images, ImageDataIsNeverReadAsCommands)
@@ -103,10 +104,169 @@ TEST(Images, AnImageCutOffByTheEndIsDroppedWithAWarning)
     const Printed printed = Print("A" + ESC + "K" + N(1) + N(0) + N(0x80) + ESC + "K" + N(5) + N(0) + N(0xFF) +
                                   N(0x00) + N(0xFF));
     ASSERT_EQ(printed.pages.size(), 1u);
-    ASSERT_EQ(printed.pages[0].dots.size(), 1u);
-    EXPECT_EQ(printed.pages[0].dots[0].width, 12);
+    ASSERT_EQ(DotBoxes(printed.pages[0]).size(), 1u);
+    EXPECT_EQ(DotBoxes(printed.pages[0])[0].width, 12);
     ASSERT_EQ(printed.warnings.size(), 1u);
     EXPECT_EQ(printed.warnings[0].offset, 6);
     EXPECT_EQ(printed.warnings[0].text, "ESC K cut off by the end of the input, dropped");
+}
+}  // namespace
+
+namespace {
+std::string Image(const std::string& command, const std::string& columns, int bytesPerColumn = 1)
+{
+    const std::size_t count = columns.size() / std::size_t(bytesPerColumn);
+    return command + N(int(count & 0xFF)) + N(int(count >> 8)) + columns;
+}
+
+TEST(Images, ADotPrintedTwiceIsOneDot)
+{
+    const std::string image = Image(ESC + "L", "\xF0\x0F\xFF");
+    const Printed once = Print(image);
+    const Printed twice = Print(image + "\r" + image + "\r" + image);
+    ASSERT_EQ(once.pages.size(), 1u);
+    ASSERT_EQ(twice.pages.size(), 1u);
+    EXPECT_EQ(Describe(twice.pages[0]), Describe(once.pages[0]));
+    EXPECT_EQ(twice.pages[0].dots.size(), 1u);
+}
+
+TEST(Images, InterleavedPassesGiveTheRasterOfTheirCombinedPattern)
+{
+    PaperSetup lq;
+    lq.family = PrinterFamily::TwentyFourPin;
+    // Every other pin, and after ESC J 1 (1/180 in, one pin) the same
+    // again: all 24 pins.
+    const std::string evenPins = std::string(6, '\xAA');
+    const Printed passes = Print(Image(ESC + "*" + N(39), evenPins, 3) + "\r" + ESC + "J" + N(1) +
+                                     Image(ESC + "*" + N(39), evenPins, 3),
+                                 lq);
+    const Printed combined = Print(Image(ESC + "*" + N(39), std::string(6, '\xFF'), 3), lq);
+    EXPECT_EQ(Describe(passes.pages[0]), Describe(combined.pages[0]));
+
+    // 240 dpi in two passes, odd and even columns, as drivers print it.
+    const Printed columns = Print(Image(ESC + "Z", std::string("\xFF\x00\xFF\x00", 4)) + "\r" +
+                                  Image(ESC + "Z", std::string("\x00\xFF\x00\xFF", 4)));
+    const Printed solid = Print(Image(ESC + "Z", "\xFF\xFF\xFF\xFF"));
+    EXPECT_EQ(Describe(columns.pages[0]), Describe(solid.pages[0]));
+
+    // Three 9-pin passes 1/216 in apart, a pin each in its own column: each
+    // dot 1/72 in tall, 1/216 in below the one before.
+    std::string three;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::string cols(3, '\0');
+        cols[std::size_t(pass)] = '\x80';
+        three += Image(ESC + "*" + N(3), cols) + "\r" + ESC + "J" + N(1);
+    }
+    const Printed interleaved = Print(three);
+    ASSERT_EQ(interleaved.pages.size(), 1u);
+    for (int pass = 0; pass < 3; ++pass) {
+        const std::int32_t x = homeX + 3 * pass, top = homeY + 5 * pass;
+        for (std::int32_t dx : {0, 2}) {
+            EXPECT_FALSE(Inked(interleaved.pages[0], x + dx, top - 1)) << pass;
+            EXPECT_TRUE(Inked(interleaved.pages[0], x + dx, top)) << pass;
+            EXPECT_TRUE(Inked(interleaved.pages[0], x + dx, top + 14)) << pass;
+            EXPECT_FALSE(Inked(interleaved.pages[0], x + dx, top + 15)) << pass;
+        }
+        EXPECT_FALSE(Inked(interleaved.pages[0], x + 3, top)) << pass;
+    }
+}
+
+// Images whose grids differ go on one sheet each on its exact cells: 60 dpi
+// at home, 144 dpi after a condensed character, 360 dpi an inch across and
+// 1/360 in lower.
+TEST(Images, EveryDensityLandsOnItsExactCellsOnOneSheet)
+{
+    PaperSetup lq;
+    lq.family = PrinterFamily::TwentyFourPin;
+    const std::string stream = Image(ESC + "K", "\x80") + "\r" + ESC + "\x0F" + "A" + Image(ESC + "*" + N(7), std::string("\x80\x00\x80", 3)) +
+                               "\r" + ESC + "+" + N(1) + "\n" + ESC + "$" + N(60) + N(0) + Image(ESC + "*" + N(40), std::string("\x80\x00\x00\x00\x00\x00\x80\x00\x00", 9), 3);
+    const Printed printed = Print(stream, lq);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    const Page& page = printed.pages[0];
+    ASSERT_EQ(page.dots.size(), 1u);
+    struct Dot {
+        std::int32_t x, y, width, height;
+    };
+    const Dot dots[] = {
+        {homeX, homeY, 12, 15},                  // ESC K
+        {homeX + 42, homeY, 5, 15},              // ESC * 7 after a condensed A
+        {homeX + 42 + 10, homeY, 5, 15},
+        {homeX + 720, homeY + 3, 2, 6},          // ESC * 40
+        {homeX + 724, homeY + 3, 2, 6},
+    };
+    for (const Dot& d : dots) {
+        EXPECT_TRUE(Inked(page, d.x, d.y)) << d.x << "," << d.y;
+        EXPECT_TRUE(Inked(page, d.x + d.width - 1, d.y + d.height - 1)) << d.x << "," << d.y;
+        EXPECT_FALSE(Inked(page, d.x + d.width, d.y + d.height)) << d.x << "," << d.y;
+    }
+    EXPECT_FALSE(Inked(page, homeX + 42 + 5, homeY));
+    EXPECT_FALSE(Inked(page, homeX + 722, homeY + 3));
+    EXPECT_FALSE(Inked(page, homeX + 720, homeY + 9));
+    EXPECT_TRUE(printed.warnings.empty());
+}
+
+// A sheet printed as a high-density driver prints it: three passes a band,
+// 1,920 columns of a halftone, 90 bands: two million dots, none adjacent to
+// another of its pass, far more than a sheet held once.
+TEST(Images, ASheetOfDenseBandsKeepsEveryDot)
+{
+    std::string stream;
+    std::string halftone;
+    for (int column = 0; column < 1920; ++column) halftone += column % 2 ? '\x55' : '\xAA';
+    const std::string band = Image(ESC + "Z", halftone);
+    for (int line = 0; line < 90; ++line)
+        stream += band + "\r" + ESC + "J" + N(1) + band + "\r" + ESC + "J" + N(1) + band + "\r" + ESC + "J" + N(22);
+    const Printed printed = Print(stream);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    EXPECT_TRUE(printed.warnings.empty());
+    const Page& page = printed.pages[0];
+    ASSERT_EQ(page.dots.size(), 1u);
+    // The last band's last column, and nothing right of it.
+    const std::int32_t lastTop = homeY + 89 * 120;
+    EXPECT_TRUE(Inked(page, homeX + 1920 * 3 - 1, lastTop + 129));
+    EXPECT_FALSE(Inked(page, homeX + 1920 * 3, lastTop));
+    EXPECT_FALSE(Inked(page, homeX, lastTop + 130));
+    const DotRaster& r = page.dots[0];
+    EXPECT_LE(std::int64_t(r.columns) * r.rows, 6120 / 3 * 11880 / 5 + 2048);
+}
+
+// Every ink at grids that refine to single units: bounded all the same.
+TEST(Images, DotsOfEveryInkAtAnyGridStayWithinTheSheetsBudget)
+{
+    std::string stream;
+    for (int ink = 0; ink < 7; ++ink) {
+        stream += ESC + "r" + N(ink);
+        for (int move = 0; move < 40; ++move)
+            stream += ESC + "\\" + N(move % 2 ? 1 : 3) + N(0) + Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC + "J" +
+                      N(1 + move % 3) + ESC + "3" + N(1) + "\n";
+        stream += "\n";
+    }
+    const Printed printed = Print(stream);
+    ASSERT_GE(printed.pages.size(), 1u);
+    std::int64_t cells = 0;
+    for (const DotRaster& r : printed.pages[0].dots) cells += std::int64_t(r.columns) * r.rows;
+    EXPECT_EQ(printed.pages[0].dots.size(), 7u);
+    EXPECT_LE(cells, 2 * mostDotCells);
+    ASSERT_EQ(printed.warnings.size(), 1u);
+    EXPECT_EQ(printed.warnings[0].text, "dots on too fine a grid for one sheet, moved to the nearest cells");
+}
+}  // namespace
+
+namespace {
+// A grid made finer at the sheet's edge: the coarse cell that reached past
+// it becomes fine cells, and none of them lies wholly off the sheet.
+TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
+{
+    PaperSetup setup;
+    setup.family = PrinterFamily::TwentyFourPin;
+    setup.sheetWidth = 2005;
+    const Printed printed = Print(Image(ESC + "K", std::string(200, '\xFF')) + "\r" +
+                                  Image(ESC + "*" + N(40), std::string("\x80\x00\x00", 3), 3), setup);
+    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(printed.pages[0].dots.size(), 1u);
+    const DotRaster& r = printed.pages[0].dots[0];
+    EXPECT_EQ(r.cellWidth, 2);
+    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, setup.sheetWidth);
+    EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
 }
 }  // namespace

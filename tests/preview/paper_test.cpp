@@ -101,12 +101,12 @@ TEST(Paper, ALineAcrossThePerforationShowsOnBothSheets)
     setup.offsetY = 1070;
     const Printed dots = Print(ESC + "K" + N(1) + N(0) + N(0x80), setup);
     ASSERT_EQ(dots.pages.size(), 2u);
-    ASSERT_EQ(dots.pages[0].dots.size(), 1u);
-    ASSERT_EQ(dots.pages[1].dots.size(), 1u);
-    EXPECT_EQ(dots.pages[0].dots[0].y, 1070);
-    EXPECT_EQ(dots.pages[0].dots[0].height, 10);
-    EXPECT_EQ(dots.pages[1].dots[0].y, 0);
-    EXPECT_EQ(dots.pages[1].dots[0].height, 5);
+    ASSERT_EQ(DotBoxes(dots.pages[0]).size(), 1u);
+    ASSERT_EQ(DotBoxes(dots.pages[1]).size(), 1u);
+    EXPECT_EQ(DotBoxes(dots.pages[0])[0].y, 1070);
+    EXPECT_EQ(DotBoxes(dots.pages[0])[0].height, 10);
+    EXPECT_EQ(DotBoxes(dots.pages[1])[0].y, 0);
+    EXPECT_EQ(DotBoxes(dots.pages[1])[0].height, 5);
 }
 
 TEST(Paper, TextPastTheSheetsEdgeIsLeftOut)

@@ -1,5 +1,6 @@
 #include "printed.h"
 
+#include <algorithm>
 #include <sstream>
 
 Printed Print(std::string_view bytes, const PaperSetup& setup, std::size_t piece)
@@ -36,6 +37,39 @@ std::u32string PageText(const Page& page)
     return text;
 }
 
+std::vector<Box> DotBoxes(const Page& page)
+{
+    std::vector<Box> boxes;
+    for (const DotRaster& r : page.dots) {
+        for (std::int32_t row = 0; row < r.rows; ++row) {
+            const std::int64_t top = std::max<std::int64_t>(r.top + std::int64_t(row) * r.cellHeight, 0);
+            const std::int64_t bottom = std::min<std::int64_t>(r.top + std::int64_t(row + 1) * r.cellHeight, page.height);
+            for (std::int32_t c = 0; c < r.columns;) {
+                if (!CellSet(r, c, row)) {
+                    ++c;
+                    continue;
+                }
+                std::int32_t end = c;
+                while (end < r.columns && CellSet(r, end, row)) ++end;
+                const std::int64_t left = std::max<std::int64_t>(r.left + std::int64_t(c) * r.cellWidth, 0);
+                const std::int64_t right = std::min<std::int64_t>(r.left + std::int64_t(end) * r.cellWidth, page.width);
+                if (left < right && top < bottom)
+                    boxes.push_back(Box{std::int32_t(left), std::int32_t(top), std::int32_t(right - left),
+                                        std::int32_t(bottom - top), r.color});
+                c = end;
+            }
+        }
+    }
+    return boxes;
+}
+
+bool Inked(const Page& page, std::int32_t x, std::int32_t y)
+{
+    for (const Box& b : DotBoxes(page))
+        if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height) return true;
+    return false;
+}
+
 std::string Describe(const Page& page)
 {
     std::ostringstream out;
@@ -46,7 +80,8 @@ std::string Describe(const Page& page)
         for (char32_t c : r.text) out << ' ' << std::uint32_t(c);
         out << '\n';
     }
-    for (const auto* list : {&page.rules, &page.dots})
+    const std::vector<Box> dots = DotBoxes(page);
+    for (const auto* list : {&page.rules, &dots})
         for (const Box& b : *list)
             out << (list == &page.rules ? "rule " : "dots ") << b.x << ',' << b.y << ' ' << b.width << 'x' << b.height
                 << ' ' << int(b.color) << '\n';

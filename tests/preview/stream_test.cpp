@@ -103,14 +103,14 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
 
 TEST(Stream, HostileStreamsStayBounded)
 {
-    // One sheet overprinted without end: the sheet holds a bounded number of things.
+    // One sheet overprinted without end: the sheet holds a bounded number of text runs.
     std::string overprint;
     for (int i = 0; i < 300000; ++i) overprint += "A\r";
     const Printed printed = Print(overprint, PaperSetup{}, 4096);
     ASSERT_EQ(printed.pages.size(), 1u);
     EXPECT_LE(printed.pages[0].texts.size(), 250000u);
     ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].text, "more than 250000 things on one page, the rest dropped");
+    EXPECT_EQ(printed.warnings[0].text, "more than 250000 text runs on one page, the rest dropped");
 
     // A flood of NULs, then text where it belongs.
     const std::vector<Glyph> x = Find(Print(std::string(100000, '\0') + "X"), U'X');

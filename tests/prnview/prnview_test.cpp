@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +306,39 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
     }
 }
 
+// A flood of images in every mode and ink, 65,535 columns every fiftieth,
+// with head moves that make each sheet's grid as fine as a unit: every
+// format stays under 64 MB. The sanitizers' own memory would not.
+TEST_F(Prnview, AFloodOfImagesStaysUnder64MB)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers keep memory of their own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the sanitizers keep memory of their own";
+#endif
+#endif
+    std::mt19937 random(7);
+    const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 38, 39, 40};
+    std::string flood;
+    for (int i = 0; i < 1500; ++i) {
+        const int mode = modes[i % 13], columns = i % 50 == 0 ? 65535 : 300;
+        flood += "\x1br" + std::string(1, char(i % 7)) + "\x1b\\" + std::string(1, char(i % 5)) + '\0';
+        flood += "\x1b*" + std::string(1, char(mode)) + char(columns & 0xFF) + char(columns >> 8);
+        for (int b = 0; b < columns * (mode >= 32 ? 3 : 1); ++b) flood += char(random() & 0xFF);
+        flood += "\x1bJ" + std::string(1, char(1 + i % 3)) + (i % 7 == 0 ? "\r" : "");
+    }
+    WriteFile(dir.path / "flood.prn", flood);
+    for (const char* output : {"flood.pdf", "flood.png", "flood.svg"}) {
+        PipedRun run = Run({"-q", "-o", output, "flood.prn"}, "", longRun);
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << output << ": " << DescribeExit(run.status) << run.err;
+    }
+    // The largest of the children this test has reaped.
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    EXPECT_LT(children.ru_maxrss, 64 * 1024) << "KB";
+}
+
 TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
 {
     WriteFile(dir.path / "one.prn", "One\r\n");
@@ -448,7 +482,7 @@ TEST_F(Prnview, ItalicAndBoldShowInThePdfWhateverTheFonts)
         ASSERT_TRUE(ExitedWith(made.status, 0)) << DescribeExit(made.status) << made.err;
         EXPECT_EQ(made.err, "") << format;
         constexpr double dpi = 288;
-        const Picture picture = format == "pdf"s ? RasterisePdf(dir.path / "made.pdf", 0, dpi) : [&] {
+        const Picture picture = format == "pdf"s ? RasterisePdf(dir.path / "made.pdf", 0, dpi, dpi) : [&] {
             PipedRun big = run({"--font", "Nimbus Mono PS", "--dpi", "288", "-o", "big.png", "styles.prn"});
             EXPECT_TRUE(ExitedWith(big.status, 0)) << big.err;
             return ReadPng(dir.path / "big-1.png");

@@ -5,8 +5,9 @@
 #include <libxml/tree.h>
 #include <poppler-document.h>
 #include <poppler-font.h>
-#include <poppler-page-renderer.h>
+#include <poppler-image.h>
 #include <poppler-page.h>
+#include <poppler-page-renderer.h>
 
 #include <cstring>
 #include <fstream>
@@ -74,7 +75,7 @@ std::u32string PageText(const PdfPage& page)
     return text;
 }
 
-Picture RasterisePdf(const std::filesystem::path& path, int page, double dpi)
+Picture RasterisePdf(const std::filesystem::path& path, int page, double dpiX, double dpiY)
 {
     Picture picture;
     std::unique_ptr<poppler::document> document(poppler::document::load_from_file(path.string()));
@@ -82,7 +83,7 @@ Picture RasterisePdf(const std::filesystem::path& path, int page, double dpi)
     std::unique_ptr<poppler::page> drawn(document->create_page(page));
     poppler::page_renderer renderer;
     renderer.set_image_format(poppler::image::format_argb32);
-    const poppler::image image = renderer.render_page(drawn.get(), dpi, dpi);
+    const poppler::image image = renderer.render_page(drawn.get(), dpiX, dpiY);
     if (!image.is_valid()) return picture;
     picture.width = image.width();
     picture.height = image.height();
@@ -141,6 +142,14 @@ Picture ReadPng(const std::filesystem::path& path)
     }
     cairo_surface_destroy(surface);
     return picture;
+}
+
+int PngColourType(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[26] = {};
+    if (!in.read(header, sizeof header)) return -1;
+    return static_cast<unsigned char>(header[25]);  // IHDR's colour type
 }
 
 namespace {

@@ -55,8 +55,11 @@ struct Picture {
 };
 
 Picture ReadPng(const std::filesystem::path& path);
-// A PDF's page drawn by poppler at dpi, as a viewer shows it.
-Picture RasterisePdf(const std::filesystem::path& path, int page, double dpi);
+// A PDF's page drawn by poppler at dpiX x dpiY, without antialiasing:
+// every pixel in or out.
+Picture RasterisePdf(const std::filesystem::path& path, int page, double dpiX, double dpiY);
+// A PNG file's colour type: 0 grey, 2 RGB, 3 paletted; -1 when unreadable.
+int PngColourType(const std::filesystem::path& path);
 // The mean column of a picture's ink (red below 128) in rows y0..y1, in
 // pixels; -1 when there is none.
 double InkColumn(const Picture& picture, int y0, int y1);

@@ -174,12 +174,17 @@ TEST_F(RenderTest, APdfHasOnePageASheetAtTheSheetsSize)
 TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
 {
     Page page = Sheet();
-    Box rule{500, 750, 600, 15, InkColor::Black};       // 100 x 100 px at (120, 90)
-    Box dots{1000, 1500, 50, 75, InkColor::Red};        // 10 x 10 px at (200, 200)
-    Box thin{2000, 3000, 3, 4, InkColor::Green};        // less than a pixel: one pixel
+    Box rule{500, 750, 600, 15, InkColor::Black};  // 120 x 2 px at (100, 100)
     page.rules.push_back(rule);
-    page.dots.push_back(dots);
-    page.dots.push_back(thin);
+    // 10 x 10 px at (200, 200): two cells of 25 x 75 units.
+    DotRaster red = BlankRaster(InkColor::Red, 1000, 1500, 25, 75, 2, 1);
+    SetCell(red, 0, 0);
+    SetCell(red, 1, 0);
+    page.dots.push_back(red);
+    // Less than a pixel: one pixel.
+    DotRaster green = BlankRaster(InkColor::Green, 2000, 3000, 3, 4, 1, 1);
+    SetCell(green, 0, 0);
+    page.dots.push_back(green);
     ASSERT_TRUE(Render({page}, OutputFormat::Png, dir.path / "page.png"));
     ASSERT_TRUE(fs::exists(dir.path / "page-1.png"));
     EXPECT_FALSE(fs::exists(dir.path / "page.png"));
@@ -203,6 +208,72 @@ TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
             }
         }
     }
+}
+
+// A checkerboard of 240 x 216 dpi cells (3 x 5 units) with a solid block:
+// one stencil mask in the PDF, each cell where the model put it, and the
+// same cells in a picture.
+DotRaster Checkerboard(InkColor color)
+{
+    DotRaster raster = BlankRaster(color, 180 + 3 * 7, 270 + 5 * 4, 3, 5, 64, 40);
+    for (int row = 0; row < 40; ++row)
+        for (int column = 0; column < 64; ++column)
+            if ((row + column) % 2 == 0 || (row >= 20 && column >= 32)) SetCell(raster, column, row);
+    return raster;
+}
+
+TEST_F(RenderTest, EachInksDotsAreOneStencilMaskOnTheirExactCells)
+{
+    Page page = Sheet();
+    page.dots.push_back(Checkerboard(InkColor::Black));
+    ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "out.pdf"));
+    const std::string bytes = ReadFile(dir.path / "out.pdf");
+    std::size_t masks = 0;
+    for (std::size_t at = bytes.find("/ImageMask true"); at != std::string::npos; at = bytes.find("/ImageMask true", at + 1))
+        ++masks;
+    EXPECT_EQ(masks, 1u);
+    // Drawn at twice the raster's resolution: poppler inks one pixel more
+    // past an image's right and bottom edges, so each cell is read at the
+    // bottom right of its four pixels.
+    const Picture picture = RasterisePdf(dir.path / "out.pdf", 0, 480, 432);
+    ASSERT_EQ(picture.width, 4080);
+    ASSERT_EQ(picture.height, 4752);
+    const DotRaster& raster = page.dots[0];
+    // The raster's cell (0, 0) is pixels (134, 116) to (135, 117); one cell
+    // round it is blank.
+    int wrong = 0;
+    for (int row = -1; row <= raster.rows; ++row) {
+        for (int column = -1; column <= raster.columns; ++column) {
+            const bool inside = row >= 0 && row < raster.rows && column >= 0 && column < raster.columns;
+            const bool set = inside && CellSet(raster, column, row);
+            const Rgb pixel = picture.At(134 + 2 * column + 1, 116 + 2 * row + 1);
+            wrong += pixel != (set ? Rgb{0, 0, 0} : Rgb{255, 255, 255});
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
+{
+    Page black = Sheet(1);
+    black.texts.push_back(Text(180, 400, U"Grey"));
+    black.dots.push_back(Checkerboard(InkColor::Black));
+    Page coloured = black;
+    coloured.number = 2;
+    coloured.dots.push_back(Checkerboard(InkColor::Magenta));
+    coloured.dots.back().top += 5 * 40;
+    ASSERT_TRUE(Render({black, coloured}, OutputFormat::Png, dir.path / "page.png"));
+    EXPECT_EQ(PngColourType(dir.path / "page-1.png"), 0);
+    EXPECT_EQ(PngColourType(dir.path / "page-2.png"), 2);
+    // At 144 dpi the checkerboard's 3-unit columns round to alternating
+    // pixels; the solid block's corner is ink, its outside paper.
+    const Picture grey = ReadPng(dir.path / "page-1.png");
+    const Picture colour = ReadPng(dir.path / "page-2.png");
+    const int blockX = (201 + 3 * 32) / 5, blockY = static_cast<int>((290 + 5 * 20) / 7.5);
+    EXPECT_EQ(grey.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(grey.At(blockX + 1, blockY + 30), (Rgb{255, 255, 255}));
+    EXPECT_EQ(colour.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(colour.At(blockX + 1, blockY + 28), (Rgb{204, 0, 140}));
 }
 
 TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
@@ -261,6 +332,7 @@ TEST_F(RenderTest, SvgIsOneWellFormedFileASheetWithItsShapes)
     std::vector<Page> pages = {Sheet(1), Sheet(2)};
     pages[0].texts.push_back(Text(180, 400, U"Hello"));
     pages[1].rules.push_back({180, 420, 360, 15, InkColor::Black});
+    pages[1].dots.push_back(Checkerboard(InkColor::Black));
     ASSERT_TRUE(Render(pages, OutputFormat::Svg, dir.path / "sheet.svg"));
     for (int n = 1; n <= 2; ++n) {
         const SvgDocument svg = ReadSvg(dir.path / ("sheet-" + std::to_string(n) + ".svg"));
@@ -269,6 +341,7 @@ TEST_F(RenderTest, SvgIsOneWellFormedFileASheetWithItsShapes)
         EXPECT_EQ(svg.height, "792pt");
         const auto count = [&](const char* name) { return svg.elements.count(name) ? svg.elements.at(name) : 0; };
         EXPECT_GE(count("path") + count("rect"), n == 1 ? 1 : 2) << "paper and " << (n == 1 ? "glyphs" : "the rule");
+        EXPECT_EQ(count("image"), n == 1 ? 0 : 1) << "the dots, one image";
     }
     EXPECT_FALSE(fs::exists(dir.path / "sheet-3.svg"));
 }

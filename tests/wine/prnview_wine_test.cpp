@@ -101,7 +101,8 @@ TEST_F(PrnviewUnderWine, APictureHasThePixelsOfTheRuleAndTheDotImage)
     std::string stream = "\x1b-1          \x1b-0\r\n\x1bK";
     stream += std::string("\x10\x00", 2);
     for (int column = 0; column < 16; ++column) stream += static_cast<char>(column % 2 ? 0x81 : 0xFF);
-    stream += "\r\n\f";
+    // A second sheet: the pages wait in one folder until both are done.
+    stream += "\r\n\fthe second sheet\r\n";
     WriteBoth("RULE.PRN", stream);
     RunBoth({"-o", "sheet.png", "RULE.PRN"});
     const Picture posix = ReadPng(posixDir.path / "sheet-1.png");
@@ -117,7 +118,7 @@ TEST_F(PrnviewUnderWine, APictureHasThePixelsOfTheRuleAndTheDotImage)
         }
     // 10 columns of rule at 1/10 in and 16 dot columns at 1/60 in, at 144 dpi.
     EXPECT_GT(dark, 144 + 16 * 2);
-    EXPECT_EQ(FileNames(windowsDir.path), (std::set<std::string>{"RULE.PRN", "sheet-1.png"}));
+    EXPECT_EQ(FileNames(windowsDir.path), (std::set<std::string>{"RULE.PRN", "sheet-1.png", "sheet-2.png"}));
 }
 
 TEST_F(PrnviewUnderWine, AnExistingOutputIsReplacedWithNothingLeftBeside)
@@ -236,20 +237,23 @@ TEST(PrnviewFonts, LetterQualityIsInCourierNewWhereWindowsHasIt)
 // when Ctrl-C comes, in a terminal where Wine gives it a console. (Wine
 // reads a FIFO as ended whenever its writer falls behind, so the stream is
 // a file.)
-TEST(PrnviewCtrlC, EndsWithTheConsoleRestoredAndNoFileLeft)
+class PrnviewCtrlC : public testing::TestWithParam<const char*> {};
+
+TEST_P(PrnviewCtrlC, EndsWithTheConsoleRestoredAndNoFileLeft)
 {
     WorkDir dir;
     std::string stream;
     for (int line = 0; line < 400000; ++line) stream += "a line of the listing\r\n";
     WriteFile(dir.path / "LONG.PRN", stream);
     RunOptions options = UnderWine("prnview", dir.path);
-    options.args.insert(options.args.end(), {"-o", "out.pdf", "LONG.PRN"});
+    options.args.insert(options.args.end(), {"-o", GetParam(), "LONG.PRN"});
     PtySession session;
     std::string error;
     ASSERT_TRUE(StartSession(session, options, error)) << error;
+    // The document's temporary file, or the pictures' folder, is hidden.
     auto writing = [&] {
         for (const std::string& name : FileNames(dir.path))
-            if (name.rfind(".out.pdf.", 0) == 0) return true;
+            if (name[0] == '.') return true;
         return false;
     };
     // The program writes nothing to the terminal meanwhile: the folder is
@@ -264,5 +268,10 @@ TEST(PrnviewCtrlC, EndsWithTheConsoleRestoredAndNoFileLeft)
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
     EXPECT_EQ(FileNames(dir.path), std::set<std::string>{"LONG.PRN"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Wine, PrnviewCtrlC, testing::Values("out.pdf", "page.png"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(std::string(info.param).find('.') + 1);
+                         });
 
 }  // namespace
