@@ -31,12 +31,18 @@ NameKind ExistingFile(const std::string& name)
     return KindOfName(name);
 }
 
+// The file just opened (its twin, or itself in place) as one to write, or
+// the failure noted.
+std::FILE* Noted(OutputFiles& outputs, const std::string& finalName, const OutputFile& opened, std::FILE* file)
+{
+    if (!file) Fail(outputs, finalName, errno);
+    else outputs.files.push_back(opened);
+    return file;
+}
+
 std::FILE* WriteInPlace(OutputFiles& outputs, const std::string& finalName)
 {
-    std::FILE* file = OpenInPlace(finalName);
-    if (!file) Fail(outputs, finalName, errno);
-    else outputs.files.push_back({finalName, {}});
-    return file;
+    return Noted(outputs, finalName, {finalName, {}}, OpenInPlace(finalName));
 }
 
 std::string BaseName(const std::string& name) { return name.substr(BaseNameStart(name)); }
@@ -71,12 +77,7 @@ std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
     const std::string place = LinkTarget(finalName);
     std::string temp = TempTemplate(place);
     file = CreateUniqueFile(temp);
-    if (!file) {
-        Fail(outputs, finalName, errno);
-        return nullptr;
-    }
-    outputs.files.push_back({place, temp});
-    return file;
+    return Noted(outputs, finalName, {place, temp}, file);
 }
 
 std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
@@ -97,13 +98,7 @@ std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
         outputs.pageDirectory = directory;
     }
     const std::string temp = outputs.pageDirectory + "/" + BaseName(place);
-    file = CreateNewFile(temp);
-    if (!file) {
-        Fail(outputs, finalName, errno);
-        return nullptr;
-    }
-    outputs.files.push_back({place, temp});
-    return file;
+    return Noted(outputs, finalName, {place, temp}, CreateNewFile(temp));
 }
 
 bool WriteOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName,
