@@ -1,7 +1,10 @@
 # The Windows zip (cpack -G ZIP in the cross build):
 # orvtools-<version>-win64.zip holds one folder with the programs (prnview
-# with the fonts it draws with in fonts/), README.md, the licence, the
-# manual pages as text in manual/ and the samples in samples/.
+# with the fonts it draws with in fonts/, and their copyright), README.txt,
+# LICENSE.txt, the manual pages as text in manual/ and the samples in
+# samples/. The texts have CR LF line ends and names that
+# Windows opens; the manual pages say what they say of Windows, in plain
+# ASCII, so that Notepad and type show them right.
 find_program(ORV_GROFF groff REQUIRED)
 set(texts)
 foreach(page ${ORV_BUILT_PROGRAMS})
@@ -9,14 +12,33 @@ foreach(page ${ORV_BUILT_PROGRAMS})
   add_custom_command(OUTPUT ${page}.txt
     COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
             -P ${CMAKE_CURRENT_SOURCE_DIR}/mantext.cmake
-    DEPENDS ${source} mantext.cmake VERBATIM)
+    DEPENDS ${source} mantext.cmake ascii.tr VERBATIM)
   list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
 endforeach()
-add_custom_target(packaging_files ALL DEPENDS ${texts})
+set(notes)
+foreach(pair README.md:README.txt LICENSE:LICENSE.txt)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 source)
+  list(GET pair 1 note)
+  add_custom_command(OUTPUT ${note}
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${note} -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/${source} crlf.cmake VERBATIM)
+  list(APPEND notes ${CMAKE_CURRENT_BINARY_DIR}/${note})
+endforeach()
+# prnview's fonts (preview/CMakeLists.txt) with their copyright.
+set(fontnotes)
+if(TARGET prnview)
+  add_custom_command(OUTPUT DejaVu-copyright.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${ORV_DEJAVU_COPYRIGHT} -DOUT=DejaVu-copyright.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+    DEPENDS ${ORV_DEJAVU_COPYRIGHT} crlf.cmake VERBATIM)
+  set(fontnotes ${CMAKE_CURRENT_BINARY_DIR}/DejaVu-copyright.txt)
+  install(FILES ${fontnotes} DESTINATION fonts)
+endif()
+add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes} ${fontnotes})
 
 install(FILES ${texts} DESTINATION manual)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ORV.EXE ${PROJECT_SOURCE_DIR}/examples/GLIM.KEY DESTINATION samples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(FILES ${notes} DESTINATION .)
 
 set(CPACK_PACKAGE_NAME orvtools)
 set(CPACK_PACKAGE_VENDOR "orvtools developers")

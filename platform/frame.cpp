@@ -18,7 +18,7 @@ constexpr const char* vgaColour[16] = {
 constexpr std::uint8_t BlinkBit = 0x80;
 constexpr std::uint8_t BackgroundBits = 0x70;
 constexpr std::uint8_t IntensityBit = 0x08;
-constexpr std::uint8_t HiddenCursorBit = 0x20;
+constexpr int OwnStyle = 0;  // the terminal's own cursor: none sent, or given back
 constexpr int BlockStyle = 1, UnderlineStyle = 3, BarStyle = 5;  // blinking, as the hardware cursor
 
 // The monochrome looks, as attributes of the colour screen.
@@ -295,13 +295,19 @@ int Origin(int cursor, int shown, int size, int current)
 
 void ShowCursor(const Screen& model, TerminalView& view, std::string& out)
 {
-    int style = model.cursorStart <= 2 ? BlockStyle : model.cursorEnd > model.cursorStart ? BarStyle : UnderlineStyle;
+    int style = !model.shapeAsked ? OwnStyle
+        : model.cursorStart <= 2 ? BlockStyle
+        : model.cursorEnd > model.cursorStart ? BarStyle : UnderlineStyle;
     if (view.caps.cursorStyles && style != view.cursorStyle) {
-        out += "\x1b[";
-        AppendNumber(out, style);
-        out += " q";
+        if (style != OwnStyle) {
+            out += "\x1b[";
+            AppendNumber(out, style);
+            out += " q";
+            view.styleEverSet = true;
+        } else if (view.styleEverSet) {
+            out += std::string_view(view.caps.cursorStyleReset);
+        }
         view.cursorStyle = style;
-        view.styleEverSet = true;
     }
     int colour = model.cells[model.cursorY - 1][model.cursorX - 1].attr & 0x0F;
     if (view.caps.cursorColour && colour != view.cursorColour) {
@@ -374,8 +380,8 @@ std::string RestoreSequence(const TerminalView& view)
     std::string s = "\x1b[0m";
     s += view.caps.lineDrawingOff;
     s += "\x1b[?25h";
-    if (view.caps.cursorStyles && view.styleEverSet) s += "\x1b[0 q";
-    if (view.colourEverSet) s += "\x1b]112\a";
+    if (view.caps.cursorStyles && view.styleEverSet) s += view.caps.cursorStyleReset;
+    if (view.colourEverSet) s += view.caps.cursorColourReset;
     s += "\x1b[?7h";
     return s;
 }

@@ -20,7 +20,7 @@ struct TerminalView {
     bool lineDrawing = false;    // the line-drawing set is in force
     int cursorX = 0, cursorY = 0;  // 1-based; 0: unknown
     int cursorVisible = -1;      // -1 unknown, 0 hidden, 1 shown
-    int cursorStyle = -1;        // the DECSCUSR value in force; -1 none sent
+    int cursorStyle = -1;        // the DECSCUSR value in force, 0 the terminal's own; -1 unknown
     bool styleEverSet = false;   // a DECSCUSR was sent since start
     int cursorColour = -1;       // the DOS colour of the cursor; -1 none sent
     bool colourEverSet = false;  // an OSC 12 was sent since start

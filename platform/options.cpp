@@ -9,6 +9,9 @@
 #endif
 
 namespace {
+// Where the manual page is: "man name", or its text in the zip.
+constexpr HostText manualPointer = {"\nSee the manual page: man ", "\nSee the manual: manual\\"};
+constexpr HostText manualPointerEnd = {"\n", ".txt beside the program\n"};
 
 [[noreturn]] void PrintAndExit(std::string_view name, const std::string& text)
 {
@@ -29,7 +32,8 @@ void HandleStandardOptions(int argc, char** argv, std::string_view name, std::st
         const std::string_view argument = argv[i];
         if (argument == "--help") {
             PrintAndExit(name, "Usage: " + std::string(name) + " " + std::string(synopsis) + "\n\n" + std::string(usageText) +
-                                   "\nSee the manual page: man " + std::string(name) + "\n");
+                                   std::string(ForThisHost(manualPointer)) + std::string(name) +
+                                   std::string(ForThisHost(manualPointerEnd)));
         }
         if (argument == "--version") {
             PrintAndExit(name, std::string(name) + " " ORV_VERSION "\n");

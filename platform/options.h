@@ -2,6 +2,13 @@
 // --help and --version, the only arguments the programs answer to.
 #include <string_view>
 
+// A text in the words of each host; a program says those of the host it is
+// built for (a Windows user has no man, no TERM and no /dev).
+struct HostText {
+    std::string_view posix, windows;
+};
+std::string_view ForThisHost(const HostText& text);
+
 // When an argument is "--help" or "--version", prints the usage
 // ("Usage: name synopsis", usageText and where the manual page is) or
 // "name version" on

@@ -12,8 +12,10 @@ PlainFrontEnd::PlainFrontEnd(int inFd, int outFd, int errFd) : inFd(inFd), outFd
     decoder.source = KeySource::Plain;
 }
 
+// Every end comes here: the keyboard is given back first.
 bool PlainFrontEnd::ShowScreen(std::string_view errorText)
 {
+    GiveKeyboardBack();
     std::fflush(stdout);
     // Standard output may be the printer, which must get the listing whole.
     const int textFd = outFd == 1 ? ConsoleTextDescriptor() : outFd;

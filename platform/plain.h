@@ -13,6 +13,12 @@ extern const std::string_view PlainLineEnd;
 class PlainFrontEnd final : public FrontEnd {
 public:
     explicit PlainFrontEnd(int inFd = 0, int outFd = 1, int errFd = 2);
+    // Whether the input is a terminal (a console). Its keys are then read
+    // as the terminal front end reads them, one by one as typed and never
+    // echoed, from the first key awaited on (a program that awaits none
+    // leaves the terminal to whoever else reads it, as a pager does), and
+    // every end gives the terminal back.
+    bool KeyboardIsTerminal();
     KeyInput ReadKey() override;
     void ToneOn(int) override {}
     void ToneOff() override {}
@@ -23,10 +29,13 @@ public:
 
 private:
     void ActOnSignals();
+    void TakeKeyboard();
+    void GiveKeyboardBack();
     // The screen text, then errorText; false when the text was lost on its
     // way to standard output, which is then said on standard error.
     bool ShowScreen(std::string_view errorText);
 
     int inFd, outFd, errFd;
     KeyDecoder decoder;
+    bool keyboardIsTerminal = false, keyboardTaken = false;
 };

@@ -76,7 +76,8 @@ void SetColorTextMode()
     for (auto& row : s.cells)
         for (auto& cell : row) cell = Cell{' ', s.textAttr};
     s.cursorX = 1, s.cursorY = 1;
-    s.cursorStart = 6, s.cursorEnd = 7;
+    s.cursorStart = StartupCursorStart, s.cursorEnd = StartupCursorEnd;
+    s.shapeAsked = false, s.ownShapeHidden = false;
 }
 
 void SetTextWindow(int x1, int y1, int x2, int y2)
@@ -162,10 +163,21 @@ void GetCursorLines(std::uint8_t& start, std::uint8_t& end)
     end = screen.cursorEnd;
 }
 
+// Hiding says nothing of the shape, and the start-up lines set back after
+// it (HideCursor, then RestoreCursor) show the terminal's own cursor
+// again; any other shape set is one the program asks for.
 void SetCursorLines(std::uint8_t start, std::uint8_t end)
 {
-    screen.cursorStart = start;
-    screen.cursorEnd = end;
+    Screen& s = screen;
+    if (start & HiddenCursorBit) {
+        if (!s.shapeAsked && !(s.cursorStart & HiddenCursorBit)) s.ownShapeHidden = true;
+    } else {
+        const bool setBack = s.ownShapeHidden && start == StartupCursorStart && end == StartupCursorEnd;
+        if (!setBack) s.shapeAsked = true;
+        s.ownShapeHidden = false;
+    }
+    s.cursorStart = start;
+    s.cursorEnd = end;
 }
 
 void ToneOn(int hz) { CurrentFrontEnd().ToneOn(hz); }

@@ -6,6 +6,9 @@
 
 constexpr int ScreenColumns = 80;
 constexpr int ScreenRows = 25;
+// The cursor's scan lines at start-up; bit 5 of the start line hides it.
+constexpr std::uint8_t StartupCursorStart = 6, StartupCursorEnd = 7;
+constexpr std::uint8_t HiddenCursorBit = 0x20;
 
 struct Cell {
     std::uint8_t ch = ' ';     // code-page-437 byte
@@ -18,7 +21,11 @@ struct Screen {
     int cursorX = 1, cursorY = 1;           // screen coordinates, from 1
     std::uint8_t textAttr = 7;
     std::uint8_t startupAttr = 7;           // the attribute found at start-up
-    std::uint8_t cursorStart = 6, cursorEnd = 7;
+    std::uint8_t cursorStart = StartupCursorStart, cursorEnd = StartupCursorEnd;
+    // False until the program asks for a shape: the start-up shape is the
+    // terminal's own cursor, also when it is hidden and set back.
+    bool shapeAsked = false;
+    bool ownShapeHidden = false;  // the terminal's own cursor is hidden
 };
 
 // The one model of the program.

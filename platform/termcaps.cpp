@@ -1,9 +1,5 @@
 #include "termcaps.h"
 
-namespace {
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-}  // namespace
-
 TerminfoFacts XtermLikeFacts()
 {
     TerminfoFacts f;
@@ -15,6 +11,7 @@ TerminfoFacts XtermLikeFacts()
     f.rmacs = "\x1b(B";
     f.bold = "\x1b[1m", f.smul = "\x1b[4m", f.blink = "\x1b[5m", f.rev = "\x1b[7m";
     f.cursorStyle = "\x1b[%p1%d q";
+    f.cursorStyleReset = "\x1b[2 q";
     return f;
 }
 
@@ -29,11 +26,13 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
     caps.underline = !t.smul.empty();
     caps.blink = !t.blink.empty();
     caps.reverse = !t.rev.empty();
-    // The Linux console sets its own shapes by CSI ? n c and takes
-    // DECSCUSR for something else.
-    caps.cursorStyles = !t.cursorStyle.empty() || std::string_view(t.cursorNormal).find("\x1b[?0c") == std::string_view::npos;
-    // rxvt-unicode takes OSC 12 without saying so in its entry.
-    caps.cursorColour = terminfo.known && caps.colour && (!t.cursorColour.empty() || t.xtermTitles || StartsWith(t.name, "rxvt-unicode"));
+    // A shape or colour is set only where the entry says how to give the
+    // user's own back: a reset of another kind may leave a cursor the user
+    // never had, or none to be seen on a light background.
+    caps.cursorStyles = !t.cursorStyle.empty() && !t.cursorStyleReset.empty();
+    caps.cursorStyleReset = caps.cursorStyles ? t.cursorStyleReset : CapString();
+    caps.cursorColour = terminfo.known && caps.colour && !t.cursorColour.empty() && !t.cursorColourReset.empty();
+    caps.cursorColourReset = caps.cursorColour ? t.cursorColourReset : CapString();
     if (!charset.utf8) {
         bool lineDrawing = !t.smacs.empty() && !t.rmacs.empty();
         if (lineDrawing) {

@@ -34,8 +34,12 @@ struct TerminalCaps {
     bool colour = true;         // 8 colours or more; else attributes as the monochrome adapter showed them
     // Without colour: the attributes the terminal has.
     bool bold = true, underline = true, blink = true, reverse = true;
-    bool cursorStyles = true;   // cursor shapes by DECSCUSR
-    bool cursorColour = false;  // the cursor colour by OSC 12, back by OSC 112
+    // Cursor shapes by DECSCUSR, given back with the entry's own string (Se).
+    bool cursorStyles = true;
+    CapString cursorStyleReset = "\x1b[2 q";
+    // The cursor colour by OSC 12, given back with the entry's own string (Cr).
+    bool cursorColour = false;
+    CapString cursorColourReset;
     // The line-drawing set: made ready once, switched on and off (enacs, smacs, rmacs).
     CapString lineDrawingSetup, lineDrawingOn, lineDrawingOff;
     GlyphTable glyphs = Utf8Glyphs();
@@ -45,13 +49,12 @@ struct TerminalCaps {
 // when the terminal type has no entry.
 struct TerminfoFacts {
     bool known = false;
-    CapString name;
     bool bce = false;
-    bool xtermTitles = false;  // XT: takes xterm's operating-system controls
     int colours = -1;
     CapString acsc, enacs, smacs, rmacs;
     CapString bold, smul, blink, rev;
-    CapString cursorStyle, cursorColour, cursorNormal;  // Ss, Cs, cnorm
+    CapString cursorStyle, cursorStyleReset;    // Ss, Se
+    CapString cursorColour, cursorColourReset;  // Cs, Cr
 };
 
 // The locale's character set: UTF-8, or for each code-page-437 byte the

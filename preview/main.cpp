@@ -40,8 +40,12 @@ constexpr std::string_view helpText =
     "  --font FAMILY      the monospace font family (default monospace)\n"
     "  --pages FIRST-LAST only those sheets, such as 3-5, 3 or 3-\n"
     "  -q                 no warnings and no progress\n"
-    "\n"
-    "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n";
+    "\n";
+// With glimprint, in each host's shell.
+constexpr HostText exampleText = {
+    "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n",
+    "Example, with glimprint:  glimprint, then  prnview PRINTER.PRN  (PRINTER.pdf)\n",
+};
 
 // The first bytes read decide the family when it is not given.
 constexpr std::size_t detectionLength = 64 * 1024;
@@ -205,7 +209,8 @@ int Render(Run& run, int fd)
 
 int main(int argc, char** argv)
 {
-    HandleStandardOptions(argc, argv, "prnview", helpText, commandSynopsis);
+    HandleStandardOptions(argc, argv, "prnview", std::string(helpText) + std::string(ForThisHost(exampleText)),
+                          commandSynopsis);
     Run run;
     std::string error;
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);

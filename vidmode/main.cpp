@@ -2,17 +2,28 @@
 #include "stdoutput.h"
 #include "videomode.h"
 
+namespace {
+constexpr HostText usage = {
+    "Reports the video mode and the screen width in columns of the terminal it\n"
+    "runs in: mode 3 for colour, 1 for colour at 40 columns or less, 7 for a\n"
+    "terminal without colours.\n"
+    "\n"
+    "Environment:\n"
+    "  TERM       the terminal type; unset, empty, dumb or a type without\n"
+    "             colours gives mode 7\n"
+    "  COLUMNS    the width reported when no terminal is attached\n",
+
+    "Reports the video mode and the screen width in columns of the console window\n"
+    "it runs in: mode 3, or 1 at 40 columns or less (a console always has colours).\n"
+    "\n"
+    "Environment:\n"
+    "  COLUMNS    the width reported when no console is attached\n",
+};
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    HandleStandardOptions(argc, argv, "vidmode",
-                          "Reports the video mode and the screen width in columns of the terminal it\n"
-                          "runs in: mode 3 for colour, 1 for colour at 40 columns or less, 7 for a\n"
-                          "terminal without colours.\n"
-                          "\n"
-                          "Environment:\n"
-                          "  TERM       the terminal type; unset, empty, dumb or a type without\n"
-                          "             colours gives mode 7\n"
-                          "  COLUMNS    the width reported when no terminal is attached\n");
+    HandleStandardOptions(argc, argv, "vidmode", ForThisHost(usage));
     StandardOutput& out = StartStandardOutput();
     NewLine(out);
     int mode = 0, columns = 0;

@@ -29,7 +29,7 @@ struct Emergency {
     std::atomic<bool> armed{false};
     int outFd = -1, modesFd = -1;
     termios modes{};
-    char bytes[64] = {};
+    char bytes[512] = {};  // room for the terminal entry's own strings
     std::size_t length = 0;
 };
 Emergency emergency;
@@ -171,7 +171,7 @@ void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::stri
     emergency.modesFd = modesFd;
     emergency.modes = modes;
     emergency.length = std::min(bytes.size(), sizeof emergency.bytes);
-    std::memcpy(emergency.bytes, bytes.data(), emergency.length);
+    if (emergency.length > 0) std::memcpy(emergency.bytes, bytes.data(), emergency.length);
     emergency.armed = true;
 }
 

@@ -9,8 +9,9 @@
 
 #include "interrupts.h"
 
-// terminal: also suspend, resume, window size and the restore on a crash.
-// Signals found ignored at start-up stay ignored.
+// terminal: the program has a terminal's modes to give back: also suspend,
+// resume and window size. A crash gives back what ArmEmergencyRestore
+// holds. Signals found ignored at start-up stay ignored.
 void InstallSignalHandlers(bool terminal);
 
 bool TakeResize();          // SIGWINCH

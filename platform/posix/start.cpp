@@ -29,6 +29,6 @@ void StartConsole()
         }
     }
     static PlainFrontEnd plain;
-    InstallSignalHandlers(false);
+    InstallSignalHandlers(plain.KeyboardIsTerminal());
     InstallFrontEnd(&plain);
 }

@@ -10,32 +10,19 @@
 #include <cstdlib>
 
 #include "capabilities.h"
+#include "keyboard.h"
 #include "output.h"
 #include "screen.h"
 #include "signals.h"
 
 namespace {
-constexpr int DefaultEscDelayMs = 30;
-constexpr int MaxEscDelayMs = 30000;
 constexpr std::int64_t InputLookMs = 10;
-
-void SetModes(int fd, const termios& modes)
-{
-    while (tcsetattr(fd, TCSADRAIN, &modes) < 0 && errno == EINTR) {
-    }
-}
-
 }  // namespace
 
 TerminalSetup TerminalSetupFromEnvironment()
 {
     TerminalSetup setup;
-    setup.escDelayMs = DefaultEscDelayMs;
-    if (const char* delay = std::getenv("ESCDELAY")) {
-        char* end = nullptr;
-        long ms = std::strtol(delay, &end, 10);
-        if (*delay && !*end && ms >= 0) setup.escDelayMs = int(std::min<long>(ms, MaxEscDelayMs));
-    }
+    setup.escDelayMs = EscDelayFromEnvironment();
     setup.charset = ReadLocaleCharset();
     setup.caps = CapsFor(ReadTerminfo(std::getenv("TERM")), setup.charset);
     return setup;
@@ -60,20 +47,13 @@ bool TerminalFrontEnd::Start()
 
 void TerminalFrontEnd::EnterRaw()
 {
-    termios raw = saved;
-    raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-    raw.c_oflag &= ~OPOST;
-    raw.c_cflag |= CS8;
-    raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    SetModes(setup.inFd, raw);
+    SetTerminalModes(setup.inFd, RawKeyboardModes(saved, false));
 }
 
 void TerminalFrontEnd::LeaveRaw(std::string bytes)
 {
     WriteAll(setup.outFd, bytes);
-    SetModes(setup.inFd, saved);
+    SetTerminalModes(setup.inFd, saved);
     DisarmEmergencyRestore();
 }
 

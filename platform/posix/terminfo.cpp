@@ -22,9 +22,7 @@ TerminfoFacts ReadTerminfo(const char* term)
     // The descriptor only gives the size, which nothing here reads.
     if (term == nullptr || *term == 0 || setupterm(term, 1, &error) != OK) return f;
     f.known = true;
-    f.name = term;
     f.bce = Flag("bce");
-    f.xtermTitles = Flag("XT");
     f.colours = tigetnum("colors");
     f.acsc = String("acsc");
     f.enacs = String("enacs");
@@ -35,8 +33,9 @@ TerminfoFacts ReadTerminfo(const char* term)
     f.blink = String("blink");
     f.rev = String("rev");
     f.cursorStyle = String("Ss");
+    f.cursorStyleReset = String("Se");
     f.cursorColour = String("Cs");
-    f.cursorNormal = String("cnorm");
+    f.cursorColourReset = String("Cr");
     del_curterm(cur_term);
     return f;
 }

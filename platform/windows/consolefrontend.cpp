@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "consolekeys.h"
 #include "cp437.h"
 #include "ctrlevents.h"
 #include "interrupts.h"
@@ -16,19 +15,19 @@ constexpr std::int64_t InputLookMs = 10;
 
 // The console the program took over, for a crash to give back.
 ConsoleFrontEnd* taken = nullptr;
-constexpr DWORD RecordsAtOnce = 64;
 
 // The Windows console reads attribute bit 7 as a bright background; the
 // DOS blink has no counterpart there and is left out.
 WORD CellAttributes(std::uint8_t attr) { return WORD(attr & 0x7F); }
 
 // The cursor shape as the part of the cell it fills, hidden with bit 5 of
-// the start line.
-CONSOLE_CURSOR_INFO CursorShape(const Screen& s)
+// the start line; the console's own size until the program asks for a shape.
+CONSOLE_CURSOR_INFO CursorShape(const Screen& s, DWORD ownSize)
 {
     const int start = s.cursorStart & 0x1F, end = s.cursorEnd & 0x1F;
     const int lines = std::clamp(end >= start ? end - start + 1 : 8, 1, 8);
-    return {DWORD(lines * 100 / 8), (s.cursorStart & 0x20) ? FALSE : TRUE};
+    const DWORD size = s.shapeAsked ? DWORD(lines * 100 / 8) : ownSize;
+    return {size, (s.cursorStart & HiddenCursorBit) ? FALSE : TRUE};
 }
 
 bool SameShape(const CONSOLE_CURSOR_INFO& a, const CONSOLE_CURSOR_INFO& b)
@@ -41,24 +40,6 @@ bool SameWindow(const SMALL_RECT& a, const SMALL_RECT& b)
     return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
 }
 
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | c >> 6);
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | c >> 12);
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | c >> 18);
-        out += char(0x80 | (c >> 12 & 0x3F));
-        out += char(0x80 | (c >> 6 & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 }  // namespace
 
 // A crash gives the console back before the system reports it.
@@ -70,23 +51,19 @@ LONG WINAPI ConsoleFrontEnd::OnCrash(EXCEPTION_POINTERS*)
 
 bool ConsoleFrontEnd::Start()
 {
-    in = GetStdHandle(STD_INPUT_HANDLE);
     out = GetStdHandle(STD_OUTPUT_HANDLE);
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleMode(in, &savedInMode) || !GetConsoleMode(out, &savedOutMode) ||
-        !GetConsoleScreenBufferInfo(out, &info))
-        return false;
+    if (!GetConsoleMode(out, &savedOutMode) || !GetConsoleScreenBufferInfo(out, &info)) return false;
+    // Keys as records, Ctrl-C among them.
+    if (!keyboard.Take(GetStdHandle(STD_INPUT_HANDLE), 0)) return false;
     savedInCodePage = GetConsoleCP();
     savedOutCodePage = GetConsoleOutputCP();
     GetConsoleCursorInfo(out, &savedCursor);
     savedAttributes = info.wAttributes;
-    escBecomesAlt = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     taken = this;
     SetUnhandledExceptionFilter(OnCrash);
-    decoder.source = KeySource::Terminal;
-    // Keys as records, Ctrl-C among them; UTF-8 for the text written
-    // after the end (the error report, a printer command's output).
-    SetConsoleMode(in, 0);
+    // UTF-8 for the text written after the end (the error report, a
+    // printer command's output).
     SetConsoleMode(out, savedOutMode | ENABLE_PROCESSED_OUTPUT);
     SetConsoleOutputCP(CP_UTF8);
     // The whole window is cleared: what is outside the model stays blank.
@@ -144,7 +121,7 @@ void ConsoleFrontEnd::Present()
                        SHORT(info.srWindow.Top + std::min(s.cursorY, rows) - 1)};
     if (cursor.X != shownCursor.X || cursor.Y != shownCursor.Y) SetConsoleCursorPosition(out, cursor);
     shownCursor = cursor;
-    const CONSOLE_CURSOR_INFO shape = CursorShape(s);
+    const CONSOLE_CURSOR_INFO shape = CursorShape(s, savedCursor.dwSize);
     if (!SameShape(shape, shownShape)) SetConsoleCursorInfo(out, &shape);
     shownShape = shape;
 }
@@ -158,7 +135,7 @@ void ConsoleFrontEnd::Restore()
     restored = true;
     SetConsoleCursorInfo(out, &savedCursor);
     SetConsoleTextAttribute(out, savedAttributes);
-    SetConsoleMode(in, savedInMode);
+    keyboard.GiveBack();
     SetConsoleMode(out, savedOutMode);
     SetConsoleCP(savedInCodePage);
     SetConsoleOutputCP(savedOutCodePage);
@@ -169,47 +146,6 @@ void ConsoleFrontEnd::Restore()
         SetConsoleCursorPosition(out, COORD{info.srWindow.Left, SHORT(info.srWindow.Top + row)});
         DWORD written;
         WriteConsoleW(out, L"\r\n", 2, &written, nullptr);
-    }
-}
-
-void ConsoleFrontEnd::TakeRecord(const KEY_EVENT_RECORD& record)
-{
-    if (!record.bKeyDown) return;
-    const DWORD state = record.dwControlKeyState;
-    const char32_t ch = record.uChar.UnicodeChar;
-    // Wine's console on a terminal makes Alt of an Esc and the key after it:
-    // they go to the decoder as the terminal sent them, so that the pair
-    // means what it means to the POSIX build in that terminal.
-    const bool escThenKey = escBecomesAlt && ch != 0 && (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) &&
-                            !(state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED));
-    const ConsoleKey key = escThenKey ? ConsoleKey{ConsoleKey::Character, {}, ch}
-                                      : MapConsoleKey({record.wVirtualKeyCode, ch, state});
-    if (key.kind == ConsoleKey::Ignored) return;
-    const int repeat = std::max<int>(1, record.wRepeatCount);
-    if (key.kind == ConsoleKey::Key) {
-        // What the decoder holds came first and is complete now.
-        for (TakenKey t; (t = TakeKey(decoder, decoder.lastByteMs + decoder.escDelayMs)).result != TakenKey::None;)
-            ready.push_back(t.result == TakenKey::Key ? t.key : KeyInput{KeyInput::Key, 26});
-        ready.insert(ready.end(), std::size_t(repeat), key.key);
-        return;
-    }
-    std::string bytes;
-    for (int i = 0; i < repeat; ++i) {
-        if (escThenKey) bytes += '\x1b';
-        AppendUtf8(bytes, key.ch);
-    }
-    FeedKeyBytes(decoder, bytes, MonotonicMs());
-}
-
-void ConsoleFrontEnd::ReadAvailable()
-{
-    DWORD count = 0;
-    while (GetNumberOfConsoleInputEvents(in, &count) && count > 0) {
-        INPUT_RECORD records[RecordsAtOnce];
-        DWORD got = 0;
-        if (!ReadConsoleInputW(in, records, RecordsAtOnce, &got) || got == 0) return;
-        for (DWORD i = 0; i < got; ++i)
-            if (records[i].EventType == KEY_EVENT) TakeRecord(records[i].Event.KeyEvent);
     }
 }
 
@@ -225,18 +161,11 @@ KeyInput ConsoleFrontEnd::ReadKey()
     for (;;) {
         ActOnSignals();
         if (!SignalsHeld() && TakeInterrupt()) return {KeyInput::Break, 0};
-        ReadAvailable();
-        if (!ready.empty()) {
-            KeyInput key = ready.front();
-            ready.pop_front();
-            return key;
-        }
+        keyboard.ReadAvailable();
         const std::int64_t now = MonotonicMs();
-        TakenKey taken = TakeKey(decoder, now);
+        const TakenKey taken = keyboard.Next(now);
         if (taken.result == TakenKey::Key) return taken.key;
-        // No suspending here: Ctrl-Z is the key it is on DOS.
-        if (taken.result == TakenKey::Suspend) return {KeyInput::Key, 26};
-        WaitForHandle(in, taken.decideAtMs < 0 ? -1 : std::max<std::int64_t>(0, taken.decideAtMs - now));
+        WaitForHandle(keyboard.Handle(), taken.decideAtMs < 0 ? -1 : std::max<std::int64_t>(0, taken.decideAtMs - now));
     }
 }
 
@@ -265,13 +194,7 @@ void ConsoleFrontEnd::Pause(int ms)
 // it go with it.
 void ConsoleFrontEnd::BreakOnTypedCtrlC()
 {
-    ReadAvailable();
-    const bool typed = decoder.pending.find('\x03') != std::string::npos ||
-                       std::any_of(ready.begin(), ready.end(), [](const KeyInput& k) { return k.kind == KeyInput::Break; });
-    if (!typed) return;
-    decoder.pending.clear();
-    ready.clear();
-    BreakProgram();
+    if (keyboard.TakeTypedBreak()) BreakProgram();
 }
 
 void ConsoleFrontEnd::CheckInterrupts()
@@ -297,7 +220,7 @@ void ConsoleFrontEnd::AwaitDevice(int, int timeoutMs)
     }
     if (TakeInterrupt()) BreakProgram();
     BreakOnTypedCtrlC();
-    WaitForHandle(in, timeoutMs);
+    WaitForHandle(keyboard.Handle(), timeoutMs);
     ActOnSignals();
     if (TakeInterrupt()) BreakProgram();
     BreakOnTypedCtrlC();

@@ -4,11 +4,10 @@
 // cell path works in every console, also where VT mode cannot be enabled.
 #include <windows.h>
 
-#include <deque>
 #include <string>
 
+#include "consolekeyboard.h"
 #include "frontend.h"
-#include "keys.h"
 #include "screen.h"
 
 class ConsoleFrontEnd final : public FrontEnd {
@@ -26,19 +25,16 @@ public:
 private:
     void Present();
     void ActOnSignals();
-    void ReadAvailable();
-    void TakeRecord(const KEY_EVENT_RECORD& record);
     void BreakOnTypedCtrlC();
     void Restore();
     static LONG WINAPI OnCrash(EXCEPTION_POINTERS*);
 
-    HANDLE in = nullptr, out = nullptr;
-    DWORD savedInMode = 0, savedOutMode = 0;
+    HANDLE out = nullptr;
+    DWORD savedOutMode = 0;
     UINT savedInCodePage = 0, savedOutCodePage = 0;
     CONSOLE_CURSOR_INFO savedCursor{};
     WORD savedAttributes = 7;
     bool restored = false;
-    bool escBecomesAlt = false;  // Wine's console on a terminal: Esc and a key come as Alt with it
 
     // What the console shows, as far as the frames sent so far made it.
     Cell shown[ScreenRows][ScreenColumns];
@@ -48,7 +44,6 @@ private:
     CONSOLE_CURSOR_INFO shownShape{};
     bool bell = false, sounding = false;
 
-    KeyDecoder decoder;
-    std::deque<KeyInput> ready;  // keys decided before what the decoder holds
+    ConsoleKeyboard keyboard;
     std::int64_t lastInputLook = 0;
 };

@@ -2,11 +2,39 @@
 
 #include <io.h>
 
+#include <algorithm>
+
+#include "consolekeyboard.h"
 #include "ctrlevents.h"
 #include "interrupts.h"
 
 // Windows programs end their text lines with CR LF.
 const std::string_view PlainLineEnd = "\r\n";
+
+namespace {
+ConsoleKeyboard keyboard;
+}  // namespace
+
+bool PlainFrontEnd::KeyboardIsTerminal()
+{
+    DWORD mode;
+    keyboardIsTerminal = GetConsoleMode(HANDLE(_get_osfhandle(inFd)), &mode) != 0;
+    return keyboardIsTerminal;
+}
+
+// Ctrl-C stays the console's Ctrl event: nothing reads the keyboard while
+// the program writes.
+void PlainFrontEnd::TakeKeyboard()
+{
+    if (keyboardIsTerminal && !keyboardTaken)
+        keyboardTaken = keyboard.Take(HANDLE(_get_osfhandle(inFd)), ENABLE_PROCESSED_INPUT);
+}
+
+void PlainFrontEnd::GiveKeyboardBack()
+{
+    keyboard.GiveBack();
+    keyboardTaken = false;
+}
 
 void PlainFrontEnd::ActOnSignals()
 {
@@ -17,10 +45,19 @@ void PlainFrontEnd::ActOnSignals()
 
 KeyInput PlainFrontEnd::ReadKey()
 {
+    TakeKeyboard();
     for (;;) {
         if (!SignalsHeld()) {
             if (int sig = TakeTerminateSignal()) End(128 + sig, {});
             if (TakeInterrupt()) return {KeyInput::Break, 0};
+        }
+        if (keyboardTaken) {
+            keyboard.ReadAvailable();
+            const std::int64_t now = MonotonicMs();
+            const TakenKey taken = keyboard.Next(now);
+            if (taken.result == TakenKey::Key) return taken.key;
+            WaitForHandle(keyboard.Handle(), taken.decideAtMs < 0 ? -1 : std::max<std::int64_t>(0, taken.decideAtMs - now));
+            continue;
         }
         TakenKey taken = TakeKey(decoder, 0);
         if (taken.result == TakenKey::Key) return taken.key;

@@ -79,7 +79,9 @@ void StartCommand(const std::string& command)
     start.hStdOutput = kept ? commandOutput : GetStdHandle(STD_OUTPUT_HANDLE);
     start.hStdError = kept ? commandOutput : GetStdHandle(STD_ERROR_HANDLE);
     std::string shell = EnvValue("COMSPEC");
-    std::wstring line = L"\"" + Wide(shell.empty() ? "cmd.exe" : shell) + L"\" /c " + Wide(command);
+    // /s with the command in quotes: cmd takes off just those two, so the
+    // command's own quotes (a program or file name with blanks) stay.
+    std::wstring line = L"\"" + Wide(shell.empty() ? "cmd.exe" : shell) + L"\" /s /c \"" + Wide(command) + L"\"";
     PROCESS_INFORMATION started{};
     const bool ran = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &started);
     CloseHandle(readEnd);

@@ -14,5 +14,6 @@ void StartConsole()
         return;
     }
     static PlainFrontEnd plain;
+    plain.KeyboardIsTerminal();
     InstallFrontEnd(&plain);
 }

@@ -60,6 +60,29 @@ TEST_F(ToolkitTest, HideAndRestoreCursor)
     EXPECT_EQ(CursorLines(), std::make_pair(1, 8));
 }
 
+// The start-up shape hidden and set back stays the terminal's own cursor;
+// the same lines set by the field editor's Ins are a shape asked for.
+TEST_F(ToolkitTest, TheStartupShapeSetBackIsNoShapeAskedFor)
+{
+    const Screen& s = TheScreen();
+    EXPECT_FALSE(s.shapeAsked);
+    for (int pass = 0; pass < 2; ++pass) {
+        HideCursor();
+        RestoreCursor();
+        EXPECT_EQ(CursorLines(), std::make_pair(6, 7));
+        EXPECT_FALSE(s.shapeAsked) << pass;
+    }
+    SetCursorShape(7);  // Ins, insert mode on: lines 6-7
+    EXPECT_TRUE(s.shapeAsked);
+    HideCursor();
+    RestoreCursor();
+    EXPECT_TRUE(s.shapeAsked);
+    SetColorTextMode();
+    EXPECT_FALSE(s.shapeAsked);
+    SetCursorLines(1, 8);
+    EXPECT_TRUE(s.shapeAsked);
+}
+
 TEST_F(ToolkitTest, RestoreBeforeAnyHideGivesLinesZero)
 {
     RestoreCursor();

@@ -6,6 +6,11 @@
 #include "pty_session.h"
 #include "work_dir.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <string>
 
 namespace {
@@ -53,6 +58,32 @@ TEST_F(Glimprint, FromAScriptWritesTheConsoleLinesToStandardOutput) {
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << "\n" << run.err;
     EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n");
     ExpectListingWritten();
+}
+
+// glimprint | less: with no key awaited, the terminal on standard input is
+// never taken out of the modes its user (or a pager beside glimprint) set.
+TEST_F(Glimprint, WithTheOutputRedirectedAndNoKeyAwaitedTheTerminalIsLeftAlone) {
+    ASSERT_EQ(mkfifo((dir.path / "go").c_str(), 0600), 0);
+    RunOptions options = ProgramIn("/bin/sh", dir.path);
+    options.args = {"-c", "exec \"$0\" >screen.txt", GLIMPRINT_PATH};
+    // The command holds glimprint at its end until the test opens "go".
+    options.env = {"LPT1=|cat >got.prn && cat go"};
+    PtySession session;
+    std::string error;
+    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    auto printed = [&] {
+        const std::string got = ReadFile(dir.path / "got.prn");
+        return got.size() > 2 && got.substr(got.size() - 2) == "\r\n";
+    };
+    for (int i = 0; i < 1500 && !printed(); ++i) WaitUntil(session, printed, std::chrono::milliseconds(10));
+    ASSERT_TRUE(printed());
+    EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
+    const int go = open((dir.path / "go").c_str(), O_WRONLY);
+    ASSERT_GE(go, 0);
+    close(go);
+    ASSERT_TRUE(WaitForExit(session));
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    EXPECT_EQ(ReadFile(dir.path / "screen.txt"), "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n");
 }
 
 // A printer command's own output shows below the console lines, in a

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "orvinst_fixture.h"
 #include "pty_session.h"
@@ -175,20 +176,89 @@ INSTANTIATE_TEST_SUITE_P(Ends, OrvinstWaysOut,
                          testing::Values(WayOut{"No", "n"}, WayOut{"CtrlC", keyBytes::ctrlC}, WayOut{"Sigterm", ""}),
                          NameOf);
 
-// Lines 6-7 (insert, and the shape at start-up) show as a bar, line 6
-// alone (overwrite) as an underline.
-TEST_F(OrvinstTerminals, InsertModeShowsABarAndOverwriteAnUnderline) {
-    StartAtMenu();
-    SendKeys(session, "2");
-    ASSERT_TRUE(WaitForText(session, 9, "Current mask: *.*")) << ScreenText(session);
-    EXPECT_EQ(session.cursor.shape, VTERM_PROP_CURSORSHAPE_BAR_LEFT);
-    // Insert mode on (lines 6-7, as before), then off (line 6), on, off.
-    SendKeys(session, keyBytes::insert);
-    SendKeys(session, keyBytes::insert);
-    for (int shape : {VTERM_PROP_CURSORSHAPE_UNDERLINE, VTERM_PROP_CURSORSHAPE_BAR_LEFT, VTERM_PROP_CURSORSHAPE_UNDERLINE}) {
-        ASSERT_TRUE(WaitUntil(session, [&] { return session.cursor.shape == shape; })) << shape;
-        SendKeys(session, keyBytes::insert);
+// Every DECSCUSR in the stream, in order ("5" for CSI 5 SP q).
+std::vector<std::string> CursorStyles(const std::string& output) {
+    std::vector<std::string> styles;
+    for (std::size_t i = output.find("\x1b["); i != std::string::npos; i = output.find("\x1b[", i + 1)) {
+        std::size_t end = output.find_first_not_of("0123456789", i + 2);
+        if (end != std::string::npos && output.compare(end, 2, " q") == 0) styles.push_back(output.substr(i + 2, end - i - 2));
     }
+    return styles;
+}
+
+// The raw stream under terminal entries with and without Ss/Se and Cs/Cr:
+// the user's own cursor until the field editor's Ins asks for a shape,
+// shapes only with Ss, given back with Se; the cursor colour only with Cs
+// and Cr, given back with Cr.
+TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThemBack) {
+    struct Case {
+        const char* term;
+        bool styles, colour;
+    } cases[] = {
+        {"xterm-256color", true, true},
+        {"rxvt-unicode-256color", false, false},
+        {"screen", false, false},
+        {"vt100", false, false},
+    };
+    for (const Case& c : cases) {
+        PtySession run;
+        std::string error;
+        RunOptions options = With({std::string("TERM=") + c.term});
+        ASSERT_TRUE(StartSession(run, options, error)) << error;
+        ASSERT_TRUE(WaitForText(run, 15, "Press Esc when finished")) << c.term << "\n" << ScreenText(run);
+        SendKeys(run, "2");
+        ASSERT_TRUE(WaitForText(run, 9, "Current mask: *.*")) << c.term << "\n" << ScreenText(run);
+        ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.visible; })) << c.term;
+        EXPECT_TRUE(CursorStyles(run.output).empty()) << c.term << ": the field starts with the user's cursor";
+        // Ins (insert: a bar), Ins (overwrite: an underline), then a letter
+        // that shows once both were taken.
+        SendKeys(run, keyBytes::insert);
+        if (c.styles) {
+            ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.shape == VTERM_PROP_CURSORSHAPE_BAR_LEFT; }));
+        }
+        SendKeys(run, keyBytes::insert);
+        if (c.styles) {
+            ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.shape == VTERM_PROP_CURSORSHAPE_UNDERLINE; }));
+        }
+        SendKeys(run, "q");
+        ASSERT_TRUE(WaitUntil(run, [&] { return RowContains(run, 9, "Current mask: q"); })) << c.term << "\n" << ScreenText(run);
+        SendKeys(run, keyBytes::ctrlC);
+        ASSERT_TRUE(WaitForExit(run)) << c.term;
+        const std::vector<std::string> styles = CursorStyles(run.output);
+        if (c.styles) {
+            EXPECT_EQ(styles, (std::vector<std::string>{"5", "3", "2"})) << c.term << ": Se gives the user's back";
+        } else {
+            EXPECT_TRUE(styles.empty()) << c.term;
+        }
+        const std::size_t set = run.output.rfind("\x1b]12;"), reset = run.output.rfind("\x1b]112\a");
+        if (c.colour) {
+            ASSERT_NE(set, std::string::npos) << c.term;
+            ASSERT_NE(reset, std::string::npos) << c.term;
+            EXPECT_GT(reset, set) << c.term;
+        } else {
+            EXPECT_EQ(run.output.find("\x1b]"), std::string::npos) << c.term << ": no OSC at all";
+        }
+        EXPECT_TRUE(run.cursor.visible) << c.term;
+    }
+}
+
+// orvinst > screen.txt: the plain front end, its keys still from the
+// terminal, raw and unechoed: Esc and Y need no Enter, and nothing of them
+// shows.
+TEST_F(OrvinstTerminals, WithTheOutputRedirectedTheTerminalIsStillReadRawAndUnechoed) {
+    RunOptions options = ProgramIn("/bin/sh", dir.path);
+    options.args = {"-c", "exec \"$0\" >screen.txt", ORVINST_PATH};
+    std::string error;
+    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(WaitUntilRaw(session));
+    SendKeys(session, keyBytes::esc);
+    SendKeys(session, "Y");
+    ASSERT_TRUE(WaitForExit(session)) << "the keys never arrived";
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    EXPECT_EQ(session.output, "");
+    EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
+    EXPECT_NE(ReadFile(dir.path / "screen.txt").find("Configure ORV.EXE? (Y/N) Y"), std::string::npos);
+    ExpectPatched();
 }
 
 TEST_F(OrvinstTerminals, In40x12TheFieldBeyondTheRightEdgeIsShownWithItsCursor) {

@@ -40,7 +40,7 @@ TEST_F(FrameTest, FirstFrameOfAMostlyBlankScreenIsSmall)
     EXPECT_NE(out.find("\x1b[H\x1b[J"), std::string::npos);
     terminal.ExpectShows(model);
     EXPECT_TRUE(terminal.cursorVisible);
-    EXPECT_EQ(terminal.cursorShape, VTERM_PROP_CURSORSHAPE_BAR_LEFT);  // lines 6-7
+    EXPECT_EQ(out.find(" q"), std::string::npos);  // the start-up shape: the terminal's own
 }
 
 TEST_F(FrameTest, NothingChangedSendsNothing)
@@ -167,13 +167,14 @@ TEST_F(FrameTest, CursorVisibilityAndShape)
         {6, 7, VTERM_PROP_CURSORSHAPE_BAR_LEFT},   // insert
         {0, 7, VTERM_PROP_CURSORSHAPE_BLOCK},
     };
+    model.shapeAsked = true;
     for (const Case& c : cases) {
         model.cursorStart = c.start, model.cursorEnd = c.end;
         Frame();
         EXPECT_TRUE(terminal.cursorVisible);
         EXPECT_EQ(terminal.cursorShape, c.shape) << int(c.start) << "-" << int(c.end);
     }
-    EXPECT_NE(RestoreSequence(view).find("\x1b[0 q"), std::string::npos);
+    EXPECT_NE(RestoreSequence(view).find(std::string_view(view.caps.cursorStyleReset)), std::string::npos);
 
     TerminalView console;
     console.caps.cursorStyles = false;

@@ -200,6 +200,8 @@ TEST(TerminalSetup, EscDelayAndTerminalType)
         {nullptr, "xterm-256color", 30, true}, {"100", "xterm", 100, true}, {"0", "xterm", 0, true},
         {"abc", "xterm", 30, true}, {"", "xterm", 30, true}, {"-5", "xterm", 30, true},
         {"99999", "xterm", 30000, true}, {nullptr, "linux", 30, false}, {nullptr, "linux-16color", 30, false},
+        {nullptr, "tmux-256color", 30, true}, {nullptr, "rxvt-unicode-256color", 30, false},
+        {nullptr, "screen", 30, false}, {nullptr, "vt100", 30, false},
     };
     for (const Case& c : cases) {
         if (c.escDelay) setenv("ESCDELAY", c.escDelay, 1);
@@ -208,6 +210,7 @@ TEST(TerminalSetup, EscDelayAndTerminalType)
         TerminalSetup setup = TerminalSetupFromEnvironment();
         EXPECT_EQ(setup.escDelayMs, c.delay) << (c.escDelay ? c.escDelay : "unset");
         EXPECT_EQ(setup.caps.cursorStyles, c.styles) << c.term;
+        EXPECT_EQ(setup.caps.cursorStyleReset, c.styles ? "\x1b[2 q" : "") << c.term;
     }
 }
 
@@ -220,6 +223,7 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
         bool erase, colour, cursorColour, lineDrawing;
     } cases[] = {
         {"xterm-256color", "C.UTF-8", true, true, true, false}, {"screen", "C.UTF-8", false, true, false, false},
+        {"rxvt-unicode-256color", "C.UTF-8", true, true, false, false}, {"tmux-256color", "C.UTF-8", false, true, true, false},
         {"vt100", "C.UTF-8", false, false, false, false},       {"linux", "C", true, true, false, true},
         {"xterm", "C", true, true, true, true},                 {"no-such-terminal", "C.UTF-8", true, true, false, false},
         {"xterm", "xx_XX.UTF-8", true, true, true, false},  // not installed: its name tells

@@ -18,11 +18,18 @@ constexpr const char* screenAcsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrsstt
 TerminfoFacts XtermFacts()
 {
     TerminfoFacts f = XtermLikeFacts();
-    f.name = "xterm-256color";
     f.colours = 256;
-    f.xtermTitles = true;
     f.cursorColour = "\x1b]12;%p1%s\a";
-    f.cursorNormal = "\x1b[?12l\x1b[?25h";
+    f.cursorColourReset = "\x1b]112\a";
+    return f;
+}
+
+// Takes OSC 12 and DECSCUSR, but its entry tells neither how to give back.
+TerminfoFacts RxvtUnicodeFacts()
+{
+    TerminfoFacts f = XtermLikeFacts();
+    f.colours = 256;
+    f.cursorStyle.clear(), f.cursorStyleReset.clear();
     return f;
 }
 
@@ -30,32 +37,26 @@ TerminfoFacts ScreenFacts()
 {
     TerminfoFacts f;
     f.known = true;
-    f.name = "screen";
     f.colours = 8;
     f.acsc = screenAcsc;
     f.enacs = "\x1b(B\x1b)0", f.smacs = "\x0e", f.rmacs = "\x0f";
     f.bold = "\x1b[1m", f.smul = "\x1b[4m", f.blink = "\x1b[5m", f.rev = "\x1b[7m";
-    f.cursorNormal = "\x1b[34h\x1b[?25h";
     return f;
 }
 
 TerminfoFacts Vt100Facts()
 {
     TerminfoFacts f = ScreenFacts();
-    f.name = "vt100";
     f.colours = -1;
     f.acsc = vt100Acsc;
-    f.cursorNormal.clear();
     return f;
 }
 
 TerminfoFacts LinuxFacts()
 {
     TerminfoFacts f = ScreenFacts();
-    f.name = "linux";
     f.bce = true;
     f.enacs = "\x1b)0";
-    f.cursorNormal = "\x1b[?25h\x1b[?0c";
     return f;
 }
 
@@ -121,14 +122,21 @@ TEST(TerminalCaps, FromTheTerminfoFactsAndTheLocale)
         LocaleCharset charset;
         bool erase, colour, styles, cursorColour;
         const char* lineDrawingOn;
-    } cases[] = {
+    };
+    TerminfoFacts withoutSe = XtermFacts(), withoutCr = XtermFacts();
+    withoutSe.cursorStyleReset.clear();
+    withoutCr.cursorColourReset.clear();
+    const Case cases[] = {
         {"xterm", XtermFacts(), utf8, true, true, true, true, ""},
         {"xterm, Latin-1", XtermFacts(), latin1, true, true, true, true, "\x1b(0"},
-        {"screen", ScreenFacts(), utf8, false, true, true, false, ""},
-        {"screen, C", ScreenFacts(), ascii, false, true, true, false, "\x0e"},
-        {"vt100", Vt100Facts(), ascii, false, false, true, false, "\x0e"},
+        {"rxvt-unicode", RxvtUnicodeFacts(), utf8, true, true, false, false, ""},
+        {"screen", ScreenFacts(), utf8, false, true, false, false, ""},
+        {"screen, C", ScreenFacts(), ascii, false, true, false, false, "\x0e"},
+        {"vt100", Vt100Facts(), ascii, false, false, false, false, "\x0e"},
         {"linux", LinuxFacts(), latin1, true, true, false, false, "\x0e"},
         {"no entry", TerminfoFacts{}, utf8, true, true, true, false, ""},
+        {"Ss without Se", withoutSe, utf8, true, true, false, true, ""},
+        {"Cs without Cr", withoutCr, utf8, true, true, true, false, ""},
     };
     for (const Case& c : cases) {
         TerminalCaps caps = CapsFor(c.facts, c.charset);
@@ -270,21 +278,73 @@ TEST(TerminalCaps, WithoutColourTheLooksOfTheMonochromeAdapter)
     EXPECT_EQ(MonochromeLook(0x1E), 0x0F);
 }
 
-TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBack)
+TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr)
 {
     Screen model;
     Put(model, 10, 5, "ab", 0x1F);
     Put(model, 12, 5, "c", 0x1E);
     model.cursorX = 10, model.cursorY = 5;
-    TerminalView xterm = ViewFor(XtermFacts(), utf8), screen = ViewFor(ScreenFacts(), utf8);
+    TerminfoFacts stEnded = XtermFacts();
+    stEnded.cursorColourReset = "\x1b]112\x1b\\";
+    TerminalView xterm = ViewFor(stEnded, utf8);
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/ff\a"), std::string::npos);
     model.cursorX = 11;
     EXPECT_EQ(Frame(model, xterm).find("\x1b]"), std::string::npos);  // the same colour
     model.cursorX = 12;
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/55\a"), std::string::npos);
-    EXPECT_NE(RestoreSequence(xterm).find("\x1b]112\a"), std::string::npos);
-    EXPECT_EQ(Frame(model, screen).find("\x1b]"), std::string::npos);
-    EXPECT_EQ(RestoreSequence(screen).find("\x1b]"), std::string::npos);
+    EXPECT_NE(RestoreSequence(xterm).find("\x1b]112\x1b\\"), std::string::npos);
+    EXPECT_EQ(RestoreSequence(xterm).find("\x1b]112\a"), std::string::npos);
+    for (const TerminfoFacts& facts : {RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
+        TerminalView other = ViewFor(facts, utf8);
+        EXPECT_EQ(Frame(model, other).find("\x1b]"), std::string::npos);
+        EXPECT_EQ(RestoreSequence(other).find("\x1b]"), std::string::npos);
+    }
+}
+
+// Until the program asks for a shape the terminal's own cursor stays; a
+// shape asked for goes out only where the entry has Ss, and is given back
+// with its Se, never with DECSCUSR 0 (xterm's blinking block).
+TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
+{
+    TerminfoFacts ownReset = XtermFacts();
+    ownReset.cursorStyleReset = "\x1b[4 q";
+    struct Case {
+        const char* what;
+        TerminfoFacts facts;
+        const char* reset;  // nullptr: no styles at all
+    } cases[] = {
+        {"xterm", XtermFacts(), "\x1b[2 q"},
+        {"an entry with its own Se", ownReset, "\x1b[4 q"},
+        {"rxvt-unicode", RxvtUnicodeFacts(), nullptr},
+        {"screen", ScreenFacts(), nullptr},
+        {"vt100", Vt100Facts(), nullptr},
+    };
+    for (const Case& c : cases) {
+        Screen model;
+        model.cursorX = 5, model.cursorY = 3;
+        TerminalView view = ViewFor(c.facts, utf8);
+        std::string out = Frame(model, view);
+        EXPECT_EQ(out.find(" q"), std::string::npos) << c.what << ": the start-up shape is the terminal's own";
+        EXPECT_EQ(RestoreSequence(view).find(" q"), std::string::npos) << c.what;
+        model.shapeAsked = true, model.cursorStart = 6, model.cursorEnd = 6;
+        out = Frame(model, view);
+        std::string restore = RestoreSequence(view);
+        EXPECT_EQ(restore.find("\x1b[0 q"), std::string::npos) << c.what;
+        if (!c.reset) {
+            EXPECT_EQ((out + restore).find(" q"), std::string::npos) << c.what;
+            continue;
+        }
+        EXPECT_NE(out.find("\x1b[3 q"), std::string::npos) << c.what;
+        EXPECT_NE(restore.find(c.reset), std::string::npos) << c.what;
+        Emulator terminal;
+        terminal.Play(out + restore);
+        EXPECT_TRUE(terminal.cursorVisible) << c.what;
+        // Back to the start-up shape (a new text mode): the entry's Se once.
+        model.shapeAsked = false, model.cursorStart = 6, model.cursorEnd = 7;
+        out = Frame(model, view);
+        EXPECT_EQ(out, c.reset) << c.what;
+        EXPECT_EQ(Frame(model, view), "") << c.what;
+    }
 }
 
 // The terminal cursor ends at the start of the line after the model's,

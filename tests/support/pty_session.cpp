@@ -173,6 +173,13 @@ bool WaitForText(PtySession& session, int row, std::string_view text, millisecon
     return WaitUntil(session, [&] { return RowContains(session, row, text); }, timeout);
 }
 
+bool WaitUntilRaw(PtySession& session, milliseconds timeout) {
+    auto raw = [&] { return !(ModesNow(session).c_lflag & (ECHO | ICANON)); };
+    for (const auto deadline = Clock::now() + timeout; !raw() && Clock::now() < deadline;)
+        WaitUntil(session, raw, milliseconds(20));
+    return raw();
+}
+
 bool WaitForExit(PtySession& session, milliseconds timeout) {
     bool ended = WaitUntil(session, [&] { return session.exitStatus.has_value(); }, timeout);
     if (ended) ReadAvailable(session);

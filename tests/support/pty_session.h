@@ -82,6 +82,10 @@ bool WaitUntil(PtySession& session, const std::function<bool()>& condition,
                milliseconds timeout = waitLimit);
 bool WaitForText(PtySession& session, int row, std::string_view text,
                  milliseconds timeout = waitLimit);
+// Until the program reads the terminal raw and unechoed (ECHO and ICANON
+// off). That change comes without output: the modes are looked at every
+// few milliseconds.
+bool WaitUntilRaw(PtySession& session, milliseconds timeout = waitLimit);
 // Waits for the program to end and reaps it; the output it left is read too.
 bool WaitForExit(PtySession& session, milliseconds timeout = waitLimit);
 

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -168,7 +167,7 @@ TEST_F(PrnviewUnderWine, StandardInputAndOutputCarryBinaryBytes)
 struct SystemFont {
     fs::path path;
     SystemFont(const fs::path& from, const std::string& name)
-        : path(fs::path(std::getenv("WINEPREFIX")) / "drive_c/windows/Fonts" / name)
+        : path(fs::path(WINE_PREFIX) / "drive_c/windows/Fonts" / name)
     {
         fs::copy_file(from, path, fs::copy_options::overwrite_existing);
     }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,7 +73,7 @@ TEST_P(PlainRuns, GiveTheSameBytesAndExitCode)
     RunOptions posix = ProgramIn(PosixProgram(c.program), posixDir.path.string());
     RunOptions windows = UnderWine(c.program, windowsDir.path);
     posix.env = c.env;
-    windows.env = c.windowsEnv.empty() ? c.env : c.windowsEnv;
+    windows.env = WineEnvironment(c.windowsEnv.empty() ? c.env : c.windowsEnv);
     const PipedRun expected = RunPiped(posix, c.input);
     const PipedRun got = RunPiped(windows, c.input);
     ASSERT_TRUE(expected.status.has_value()) << expected.error;
@@ -109,6 +108,75 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"vidmode without a console or COLUMNS", "vidmode", "", {}, {}, true}),
     [](const testing::TestParamInfo<PlainCase>& info) { return "case" + std::to_string(info.index); });
 
+// --help of the Windows programs speaks of Windows: its printer file, cmd's
+// way of setting LPT1 and the manual's text beside the program.
+TEST(Help, SpeaksOfWindows)
+{
+    const std::string_view posixWords[] = {"LPT1.PRN", "TERM", "man ", "/dev", "terminfo", "signal", "lp -o", "ESCDELAY"};
+    for (const char* program : {"orvinst", "glimprint", "vidmode"}) {
+        WorkDir dir;
+        RunOptions windows = UnderWine(program, dir.path);
+        windows.args.push_back("--help");
+        const PipedRun got = RunPiped(windows, "");
+        ASSERT_TRUE(got.status.has_value()) << got.error;
+        EXPECT_TRUE(ExitedWith(got.status, 0)) << program << " " << DescribeExit(got.status) << got.err;
+        for (std::string_view word : posixWords) EXPECT_EQ(got.out.find(word), std::string::npos) << program << ": " << word;
+        EXPECT_NE(got.out.find("manual\\" + std::string(program) + ".txt"), std::string::npos) << got.out;
+        EXPECT_TRUE(fs::is_empty(dir.path)) << program << " --help touched a file";
+        if (std::string_view(program) == "glimprint") {
+            EXPECT_NE(got.out.find("PRINTER.PRN"), std::string::npos) << got.out;
+            EXPECT_NE(got.out.find("set \"LPT1=|command\""), std::string::npos) << got.out;
+        }
+    }
+}
+
+// cmd takes the first and the last quote off a plain /c command: a
+// program and a file both named with blanks must reach it as written.
+TEST(PrinterCommand, QuotedNamesWithBlanksReachTheCommandAsWritten)
+{
+    WorkDir posixDir, windowsDir;
+    for (const char* name : both) {
+        CopyExample(posixDir, name);
+        CopyExample(windowsDir, name);
+    }
+    fs::create_directory(windowsDir.path / "x y");
+    fs::copy_file(std::string(WINDOWS_BIN) + "/printer_sink.exe", windowsDir.path / "x y" / "printer sink.exe");
+    RunOptions windows = UnderWine("glimprint", windowsDir.path);
+    windows.env = WineEnvironment({"LPT1=|\"x y\\printer sink.exe\" \"out 2.prn\""});
+    const PipedRun expected = RunPiped(ProgramIn(GLIMPRINT_PATH, posixDir.path.string()), "");
+    const PipedRun got = RunPiped(windows, "");
+    ASSERT_TRUE(expected.status.has_value()) << expected.error;
+    ASSERT_TRUE(got.status.has_value()) << got.error;
+    EXPECT_TRUE(ExitedWith(got.status, 0)) << DescribeExit(got.status) << got.err;
+    EXPECT_EQ(got.out, WithCrLf(expected.out));
+    EXPECT_EQ(ReadFile(windowsDir.path / "out 2.prn"), ReadFile(posixDir.path / "LPT1.PRN"));
+}
+
+// orvinst.exe > screen.txt in a console: the keys are the console's key
+// records still, so Esc and Y need no Enter.
+TEST(OutputRedirected, TheConsolesKeysAreStillReadAsTheyAreTyped)
+{
+    WorkDir posixDir, windowsDir;
+    CopyExample(posixDir, "ORV.EXE");
+    CopyExample(windowsDir, "ORV.EXE");
+    RunOptions windows = ProgramIn("/bin/sh", windowsDir.path.string());
+    windows.args = {"-c", "exec \"$0\" \"$1\" >screen.txt", WINE_PATH, WindowsProgram("orvinst")};
+    windows.env = WineEnvironment();
+    PtySession session;
+    std::string error;
+    ASSERT_TRUE(StartSession(session, windows, error)) << error;
+    ASSERT_TRUE(WaitUntilRaw(session));
+    SendKeys(session, "\x1b");
+    SendKeys(session, "Y");
+    ASSERT_TRUE(WaitForExit(session)) << "the keys never arrived";
+    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
+    const PipedRun expected = RunPiped(ProgramIn(ORVINST_PATH, posixDir.path.string()), "\x1bY");
+    ASSERT_TRUE(expected.status.has_value()) << expected.error;
+    EXPECT_EQ(ReadFile(windowsDir.path / "screen.txt"), WithCrLf(expected.out));
+    EXPECT_EQ(ReadFile(windowsDir.path / "ORV.EXE"), ReadFile(posixDir.path / "ORV.EXE"));
+    EXPECT_EQ(ReadFile(windowsDir.path / "ORVINST.DAT"), ReadFile(posixDir.path / "ORVINST.DAT"));
+}
+
 // Both programs in a terminal of the same size, the same keys sent to each.
 class InTerminal : public testing::Test {
 protected:
@@ -134,13 +202,8 @@ protected:
     void SendBoth(std::string_view keys)
     {
         // Keys typed before Wine's console has taken the terminal out of
-        // line mode would be echoed and held back. That change comes without
-        // output, so the modes are looked at every few milliseconds.
-        auto raw = [&] { return !(ModesNow(windows).c_lflag & (ECHO | ICANON)); };
-        for (const auto until = std::chrono::steady_clock::now() + waitLimit;
-             !raw() && std::chrono::steady_clock::now() < until;)
-            WaitUntil(windows, raw, milliseconds(20));
-        ASSERT_TRUE(raw());
+        // line mode would be echoed and held back.
+        ASSERT_TRUE(WaitUntilRaw(windows));
         SendKeys(posix, keys);
         SendKeys(windows, keys);
     }
