@@ -4,7 +4,8 @@
 # LICENSE.txt, the manual pages as text in manual/ and the samples in
 # samples/. The texts have CR LF line ends and names that
 # Windows opens; the manual pages say what they say of Windows, in plain
-# ASCII, so that Notepad and type show them right.
+# ASCII, so that Notepad and type show them right. The programs stand at the
+# top of the folder.
 find_program(ORV_GROFF groff REQUIRED)
 set(texts)
 foreach(page ${ORV_BUILT_PROGRAMS})
@@ -36,6 +37,8 @@ if(TARGET prnview)
 endif()
 add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes} ${fontnotes})
 
+orv_install_built("${program_files};${texts};${notes}")
+install(TARGETS ${ORV_BUILT_PROGRAMS} RUNTIME DESTINATION .)
 install(FILES ${texts} DESTINATION manual)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ORV.EXE ${PROJECT_SOURCE_DIR}/examples/GLIM.KEY DESTINATION samples)
 install(FILES ${notes} DESTINATION .)

@@ -15,7 +15,11 @@ constexpr HostText usage = {
     "  LPT1       where the listing goes: a file or device path, or |command\n"
     "             to pipe it into a command (for example '|lp -o raw')\n"
     "  TERM       the terminal type; without a usable terminal the screen's\n"
-    "             text is written to standard output at the end\n",
+    "             text is written to standard output at the end\n"
+    "  LANG       the locale (or LC_CTYPE, LC_ALL); its character set decides\n"
+    "             how the screen's characters are sent\n"
+    "  ESCDELAY   milliseconds after Esc before it counts as Esc alone, when a\n"
+    "             key is awaited (30)\n",
 
     "Prints the print-code key file GLIM.KEY on the printer LPT1 as a listing.\n"
     "\n"

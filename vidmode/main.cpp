@@ -6,11 +6,11 @@ namespace {
 constexpr HostText usage = {
     "Reports the video mode and the screen width in columns of the terminal it\n"
     "runs in: mode 3 for colour, 1 for colour at 40 columns or less, 7 for a\n"
-    "terminal without colours.\n"
+    "terminal without colours; with no terminal at all, mode 3.\n"
     "\n"
     "Environment:\n"
-    "  TERM       the terminal type; unset, empty, dumb or a type without\n"
-    "             colours gives mode 7\n"
+    "  TERM       the terminal type; in a terminal, unset, empty, dumb or a\n"
+    "             type without colours gives mode 7\n"
     "  COLUMNS    the width reported when no terminal is attached\n",
 
     "Reports the video mode and the screen width in columns of the console window\n"

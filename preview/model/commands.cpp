@@ -108,13 +108,15 @@ void SetPageLengthCommand(PrinterState& s, const std::uint8_t* p)
 {
     const bool inches = p[0] == 0;
     const std::uint8_t n = inches ? p[1] : p[0];
-    if (n == 0 || n > (inches ? 22 : 127)) {
+    const std::int64_t length = inches ? n * std::int64_t(UnitsPerInchY) : n * s.modes.lineSpacing;
+    // Lines at a spacing of 0 (ESC 3 0) make a page of no length: ignored too.
+    if (n == 0 || n > (inches ? 22 : 127) || length == 0) {
         if (s.warnedEscape['C']) return;
         s.warnedEscape['C'] = true;
         return Warn(s, s.reader.commandOffset,
                     std::string(inches ? "ESC C 0 " : "ESC C ") + std::to_string(n) + " page length out of range, ignored");
     }
-    SetPageLength(s, inches ? n * std::int64_t(UnitsPerInchY) : n * s.modes.lineSpacing);
+    SetPageLength(s, length);
 }
 
 void SkipOverPerforation(PrinterState& s, std::uint8_t n)

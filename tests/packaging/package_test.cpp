@@ -86,9 +86,11 @@ TEST_F(DebianPackage, InstallsAndRuns) {
     EXPECT_NE(fields.out.find("Maintainer: "), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libc6"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("libtinfo6"), std::string::npos) << fields.out;  // terminfo
-    // prnview draws with cairo, a dependency dpkg-shlibdeps finds in it.
+    // prnview draws with cairo and finds its font with fontconfig,
+    // dependencies dpkg-shlibdeps finds in it; its fonts the package names.
     if (!std::string_view(PRNVIEW_PATH).empty()) {
         EXPECT_NE(fields.out.find("libcairo2"), std::string::npos) << fields.out;
+        EXPECT_NE(fields.out.find("libfontconfig1"), std::string::npos) << fields.out;
         EXPECT_NE(fields.out.find("fonts-dejavu-extra"), std::string::npos) << fields.out;  // its oblique faces
     }
 
@@ -103,6 +105,10 @@ TEST_F(DebianPackage, InstallsAndRuns) {
         EXPECT_NE(listing.out.find("./usr/share/doc/orvtools/examples/" + std::string(sample) + "\n"),
                   std::string::npos) << listing.out;
     }
+    // What only the package holds, beside what cmake --install puts.
+    for (std::string_view debianOnly : {"doc/orvtools/changelog.Debian.gz", "lintian/overrides/orvtools"})
+        EXPECT_NE(listing.out.find("./usr/share/" + std::string(debianOnly) + "\n"), std::string::npos)
+            << listing.out;
 
     const fs::path root = out->path / "root";
     PipedRun extract = RunTool(DPKG_DEB_PATH, {"-x", deb.string(), root.string()});

@@ -17,7 +17,7 @@ struct Program {
 
 inline const std::array<Program, 4> programs = {{
     {"orvinst", ORVINST_PATH, "[--help | --version]", {"ORV.EXE", "ORVINST.DAT", "TERM", "ESCDELAY"}},
-    {"glimprint", GLIMPRINT_PATH, "[--help | --version]", {"GLIM.KEY", "LPT1.PRN", "LPT1", "PATH", "TERM"}},
+    {"glimprint", GLIMPRINT_PATH, "[--help | --version]", {"GLIM.KEY", "LPT1.PRN", "LPT1", "PATH", "TERM", "LANG", "ESCDELAY"}},
     {"vidmode", VIDMODE_PATH, "[--help | --version]", {"TERM", "COLUMNS"}},
     {"prnview", PRNVIEW_PATH, "[OPTIONS] [FILE|-]",
      {"-o OUT", "--format", "--paper", "--offset", "--printer", "--dpi", "--font", "-q", "LPT1"}},

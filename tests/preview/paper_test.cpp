@@ -33,6 +33,7 @@ TEST(Paper, PageLengthAndFormFeedPlaceTheSheets)
         {ESC + "C" + N(0) + N(0) + "A\fX", 2, 2, 375},  // no length: stays
         {ESC + "C" + N(0) + N(23) + "A\fX", 2, 2, 375},  // past 22 inches: stays
         {ESC + "C" + N(128) + "A\fX", 2, 2, 375},       // past 127 lines: stays
+        {ESC + "3" + N(0) + ESC + "C" + N(10) + "A\fX", 2, 2, 375},  // lines of no height: stays
         {sixtyLines + "X", 1, 1, 270 + 10800 + 105},
         {ESC + "N" + N(6) + sixtyLines + "X", 2, 2, 375},
         {ESC + "N" + N(6) + ESC + "O" + sixtyLines + "X", 1, 1, 270 + 10800 + 105},
