@@ -23,3 +23,22 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The test programs run under Wine (tests/CMakeLists.txt).
 find_program(ORV_WINE NAMES wine)
+
+# prnview's static cairo stack, which scripts/windows-stack builds in a cache
+# outside the source tree. pkg-config looks only there (never at the build
+# machine's own libraries) and gives the static libraries' dependencies too;
+# the stack is a find root, so that its libraries are found where it says.
+if(NOT ORV_WINDOWS_STACK)
+  if(DEFINED ENV{ORV_WINDOWS_STACK})
+    set(ORV_WINDOWS_STACK $ENV{ORV_WINDOWS_STACK})
+  elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(ORV_WINDOWS_STACK $ENV{XDG_CACHE_HOME}/orvtools/windows-stack)
+  else()
+    set(ORV_WINDOWS_STACK $ENV{HOME}/.cache/orvtools/windows-stack)
+  endif()
+endif()
+set(ORV_WINDOWS_STACK ${ORV_WINDOWS_STACK} CACHE PATH "prnview's static cairo stack (scripts/windows-stack)")
+list(APPEND CMAKE_FIND_ROOT_PATH ${ORV_WINDOWS_STACK})
+set(ENV{PKG_CONFIG_LIBDIR} ${ORV_WINDOWS_STACK}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+set(PKG_CONFIG_ARGN --static CACHE STRING "pkg-config's arguments: the static libraries")

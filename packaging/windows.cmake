@@ -1,13 +1,14 @@
 # The Windows zip (cpack -G ZIP in the cross build):
-# orvtools-<version>-win64.zip holds one folder with the three programs,
-# README.txt, LICENSE.txt, the manual pages as text in manual/ and the
-# samples in samples/. The texts have CR LF line ends and names that
+# orvtools-<version>-win64.zip holds one folder with the programs (prnview
+# with the fonts it draws with in fonts/, and their copyright), README.txt,
+# LICENSE.txt, the manual pages as text in manual/ and the samples in
+# samples/. The texts have CR LF line ends and names that
 # Windows opens; the manual pages say what they say of Windows, in plain
 # ASCII, so that Notepad and type show them right. The programs stand at the
 # top of the folder.
 find_program(ORV_GROFF groff REQUIRED)
 set(texts)
-foreach(page orvinst glimprint vidmode)
+foreach(page ${ORV_BUILT_PROGRAMS})
   set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
   add_custom_command(OUTPUT ${page}.txt
     COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
@@ -25,7 +26,16 @@ foreach(pair README.md:README.txt LICENSE:LICENSE.txt)
     DEPENDS ${PROJECT_SOURCE_DIR}/${source} crlf.cmake VERBATIM)
   list(APPEND notes ${CMAKE_CURRENT_BINARY_DIR}/${note})
 endforeach()
-add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes})
+# prnview's fonts (preview/CMakeLists.txt) with their copyright.
+set(fontnotes)
+if(TARGET prnview)
+  add_custom_command(OUTPUT DejaVu-copyright.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${ORV_DEJAVU_COPYRIGHT} -DOUT=DejaVu-copyright.txt -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+    DEPENDS ${ORV_DEJAVU_COPYRIGHT} crlf.cmake VERBATIM)
+  set(fontnotes ${CMAKE_CURRENT_BINARY_DIR}/DejaVu-copyright.txt)
+  install(FILES ${fontnotes} DESTINATION fonts)
+endif()
+add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes} ${fontnotes})
 
 orv_install_built("${program_files};${texts};${notes}")
 install(TARGETS ${ORV_BUILT_PROGRAMS} RUNTIME DESTINATION .)

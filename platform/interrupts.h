@@ -17,3 +17,12 @@ bool SignalsHeld();
 int TakeTerminateSignal();
 // Ctrl-Break (Ctrl-C, SIGINT).
 bool TakeInterrupt();
+
+// For a program without a front end (prnview): the signals, Ctrl-C,
+// Ctrl-Break and the requests to end are noted from now on, for the program
+// to act on between its reads (on POSIX a read that waits for its input
+// then fails with EINTR).
+void NoteInterrupts();
+// Ends the process as signal sig does when not caught: 128 + sig for the
+// shell.
+[[noreturn]] void EndWithSignal(int sig);

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "arguments.h"
 #include "commandline.h"
+#include "documentfiles.h"
+#include "hostfiles.h"
+#include "interrupts.h"
 #include "options.h"
 #include "printer.h"
 #include "progress.h"
 #include "render.h"
 #include "sheetfilter.h"
-#include "signals.h"
 #include "target.h"
 
 namespace {
@@ -41,8 +40,12 @@ constexpr std::string_view helpText =
     "  --font FAMILY      the monospace font family (default monospace)\n"
     "  --pages FIRST-LAST only those sheets, such as 3-5, 3 or 3-\n"
     "  -q                 no warnings and no progress\n"
-    "\n"
-    "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n";
+    "\n";
+// With glimprint, in each host's shell.
+constexpr HostText exampleText = {
+    "Example, with glimprint:  LPT1='|prnview -o listing.pdf' glimprint\n",
+    "Example, with glimprint:  glimprint, then  prnview PRINTER.PRN  (PRINTER.pdf)\n",
+};
 
 // The first bytes read decide the family when it is not given.
 constexpr std::size_t detectionLength = 64 * 1024;
@@ -59,13 +62,6 @@ int Failed(const std::string& name, const std::string& reason)
 {
     std::fprintf(stderr, "prnview: %s: %s\n", name.c_str(), reason.c_str());
     return 1;
-}
-
-bool IsSameFile(int fd, const std::string& name)
-{
-    struct stat input {}, output {};
-    return fstat(fd, &input) == 0 && stat(name.c_str(), &output) == 0 && input.st_dev == output.st_dev &&
-           input.st_ino == output.st_ino;
 }
 
 struct Run {
@@ -108,7 +104,7 @@ long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, Run& run)
     std::size_t have = 0;
     while (have < count) {
         EndOnSignal(run);
-        const ssize_t got = read(fd, bytes + have, count - have);
+        const long got = ReadHost(fd, bytes + have, static_cast<long>(count - have));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;
@@ -213,39 +209,41 @@ int Render(Run& run, int fd)
 
 int main(int argc, char** argv)
 {
-    HandleStandardOptions(argc, argv, "prnview", helpText, commandSynopsis);
+    HandleStandardOptions(argc, argv, "prnview", std::string(helpText) + std::string(ForThisHost(exampleText)),
+                          commandSynopsis);
     Run run;
     std::string error;
-    if (!ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc), run.line, error))
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (!ParseCommandLine(std::vector<std::string_view>(arguments.begin(), arguments.end()), run.line, error))
         return WrongCommandLine(error);
     run.format = ChosenFormat(run.line);
     // As compressors do: a stream of printer codes is not typed in.
-    if (run.line.input.empty() && isatty(STDIN_FILENO))
+    if (run.line.input.empty() && IsTerminal(0))
         return WrongCommandLine("standard input is a terminal: name the file to read");
     run.target.output = run.line.output;
     if (run.target.output.empty()) {
         if (!run.line.input.empty()) run.target.output = DefaultOutputName(run.line.input, run.format);
-        else if (isatty(STDOUT_FILENO)) return WrongCommandLine("standard output is a terminal: name the output with -o");
+        else if (IsTerminal(1)) return WrongCommandLine("standard output is a terminal: name the output with -o");
         else run.target.output = "-";
     }
     if (run.target.output == "-" && run.format != OutputFormat::Pdf)
         return WrongCommandLine("PNG and SVG are one file a sheet: name the output with -o");
 
-    int fd = STDIN_FILENO;
+    UseBinaryStandardStreams();
+    int fd = 0;
     run.inputName = "standard input";
     if (!run.line.input.empty()) {
         run.inputName = run.line.input;
-        fd = open(run.line.input.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = OpenDocument(run.line.input);
         if (fd < 0) return Failed(run.inputName, std::strerror(errno));
     }
     if (run.target.output != "-" && IsSameFile(fd, run.target.output))
         return Failed(run.target.output, "is the input too: name another output with -o");
     if (run.line.dpiGiven && run.format != OutputFormat::Png && !run.line.quiet)
         std::fprintf(stderr, "prnview: --dpi applies to PNG only\n");
-    struct stat input {};
-    if (fstat(fd, &input) == 0 && S_ISREG(input.st_mode)) run.inputSize = input.st_size;
-    run.showProgress = !run.line.quiet && isatty(STDERR_FILENO);
+    run.inputSize = RegularFileSize(fd);
+    run.showProgress = !run.line.quiet && IsTerminal(2);
     run.progress.start = ProgressClock::now();
-    InstallSignalHandlers(false);
+    NoteInterrupts();
     return Render(run, fd);
 }

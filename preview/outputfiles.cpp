@@ -1,12 +1,10 @@
 #include "outputfiles.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "documentfiles.h"
+#include "outputnames.h"
 
 namespace {
 
@@ -23,134 +21,84 @@ bool Fail(OutputFiles& outputs, const std::string& name, int error)
 // that the rename stays on one file system.
 std::string TempTemplate(const std::string& finalName)
 {
-    const std::size_t slash = finalName.rfind('/');
-    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t base = BaseNameStart(finalName);
     return finalName.substr(0, base) + "." + finalName.substr(base) + ".XXXXXX";
 }
 
-mode_t CreationMode()
+NameKind ExistingFile(const std::string& name)
 {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    if (!name.empty() && BaseNameStart(name) == name.size()) return NameKind::Directory;
+    return KindOfName(name);
 }
 
-enum class Existing { None, Regular, Directory, Special };
-
-Existing ExistingFile(const std::string& name)
+// The file just opened (its twin, or itself in place) as one to write, or
+// the failure noted.
+std::FILE* Noted(OutputFiles& outputs, const std::string& finalName, const OutputFile& opened, std::FILE* file)
 {
-    struct stat status {};
-    if (!name.empty() && name.back() == '/') return Existing::Directory;
-    if (stat(name.c_str(), &status) != 0) return Existing::None;
-    if (S_ISREG(status.st_mode)) return Existing::Regular;
-    return S_ISDIR(status.st_mode) ? Existing::Directory : Existing::Special;
-}
-
-// A symbolic link is followed to the file it names, which is then replaced
-// (or made) while the link stays, as the installer treats its settings file.
-std::string FollowLinks(const std::string& name)
-{
-    std::string path = name;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat status {};
-        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) break;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0) break;
-        target.resize(static_cast<std::size_t>(length));
-        const std::size_t slash = path.rfind('/');
-        if (target[0] != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
-        path = target;
-    }
-    return path;
-}
-
-std::FILE* OpenInPlace(OutputFiles& outputs, const std::string& finalName)
-{
-    std::FILE* file = std::fopen(finalName.c_str(), "wb");
     if (!file) Fail(outputs, finalName, errno);
-    else outputs.files.push_back({finalName, {}});
+    else outputs.files.push_back(opened);
     return file;
 }
 
-std::string BaseName(const std::string& name)
+std::FILE* WriteInPlace(OutputFiles& outputs, const std::string& finalName)
 {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
+    return Noted(outputs, finalName, {finalName, {}}, OpenInPlace(finalName));
 }
+
+std::string BaseName(const std::string& name) { return name.substr(BaseNameStart(name)); }
 
 std::string DirectoryOf(const std::string& name)
 {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? std::string() : name.substr(0, slash);
+    const std::size_t base = BaseNameStart(name);
+    return base == 0 ? std::string() : name.substr(0, base - 1);
 }
 
 // A device or a pipe is written as it is; a directory cannot be written.
 // False when nothing is to be made beside the name (file set, or failed).
 bool MadeBeside(OutputFiles& outputs, const std::string& finalName, std::FILE*& file)
 {
-    const Existing existing = ExistingFile(finalName);
-    if (existing == Existing::Special) file = OpenInPlace(outputs, finalName);
-    else if (existing == Existing::Directory) Fail(outputs, finalName, EISDIR);
-    return existing != Existing::Special && existing != Existing::Directory;
-}
-
-// The temporary twin as the document's stream, in the usual mode.
-std::FILE* Opened(OutputFiles& outputs, const std::string& finalName, int fd)
-{
-    std::FILE* file = fchmod(fd, CreationMode()) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
-        Fail(outputs, finalName, errno);
-        close(fd);
-    }
-    return file;
+    const NameKind existing = ExistingFile(finalName);
+    if (existing == NameKind::Special) file = WriteInPlace(outputs, finalName);
+    else if (existing == NameKind::Directory) Fail(outputs, finalName, EISDIR);
+    return existing != NameKind::Special && existing != NameKind::Directory;
 }
 
 }  // namespace
 
-bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == Existing::Special; }
+bool IsDeviceOrFifo(const std::string& name) { return ExistingFile(name) == NameKind::Special; }
 
 std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
 {
     std::FILE* file = nullptr;
     if (!MadeBeside(outputs, finalName, file)) return file;
-    const std::string place = FollowLinks(finalName);
+    // A symbolic link is followed to the file it names, which is then
+    // replaced (or made) while the link stays, as the installer treats its
+    // settings file.
+    const std::string place = LinkTarget(finalName);
     std::string temp = TempTemplate(place);
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        Fail(outputs, finalName, errno);
-        return nullptr;
-    }
-    outputs.files.push_back({place, temp});
-    // mkstemp makes the file private; the document gets the usual mode.
-    return Opened(outputs, finalName, fd);
+    file = CreateUniqueFile(temp);
+    return Noted(outputs, finalName, {place, temp}, file);
 }
 
 std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
 {
     std::FILE* file = nullptr;
     if (!MadeBeside(outputs, finalName, file)) return file;
-    const std::string place = FollowLinks(finalName);
+    const std::string place = LinkTarget(finalName);
     // A page linked into another directory than the pages' is written
     // beside its target, as a single file is.
     if (!outputs.pageDirectory.empty() && DirectoryOf(place) != DirectoryOf(outputs.pageDirectory))
         return CreateOutputFile(outputs, finalName);
     if (outputs.pageDirectory.empty()) {
         std::string directory = TempTemplate(place);
-        if (!mkdtemp(directory.data())) {
+        if (!CreateUniqueFolder(directory)) {
             Fail(outputs, finalName, errno);
             return nullptr;
         }
         outputs.pageDirectory = directory;
     }
     const std::string temp = outputs.pageDirectory + "/" + BaseName(place);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Fail(outputs, finalName, errno);
-        return nullptr;
-    }
-    outputs.files.push_back({place, temp});
-    return Opened(outputs, finalName, fd);
+    return Noted(outputs, finalName, {place, temp}, CreateNewFile(temp));
 }
 
 bool WriteOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName,
@@ -164,7 +112,7 @@ bool CloseOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& f
 {
     int error = 0;
     if (std::fflush(file) != 0 || std::ferror(file)) error = errno ? errno : EIO;
-    else if (fsync(fileno(file)) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    else if (!SyncDocument(file)) error = errno;
     if (std::fclose(file) != 0 && error == 0) error = errno;
     return error == 0 || Fail(outputs, finalName, error);
 }
@@ -173,7 +121,7 @@ bool CommitOutputFiles(OutputFiles& outputs)
 {
     for (std::size_t i = 0; i < outputs.files.size(); ++i) {
         const OutputFile& file = outputs.files[i];
-        if (!file.tempName.empty() && std::rename(file.tempName.c_str(), file.finalName.c_str()) != 0) {
+        if (!file.tempName.empty() && !ReplaceDocument(file.tempName, file.finalName)) {
             Fail(outputs, outputs.files[i].finalName, errno);
             outputs.files.erase(outputs.files.begin(), outputs.files.begin() + static_cast<std::ptrdiff_t>(i));
             DiscardOutputFiles(outputs);
@@ -188,9 +136,9 @@ bool CommitOutputFiles(OutputFiles& outputs)
 void DiscardOutputFiles(OutputFiles& outputs)
 {
     for (const OutputFile& file : outputs.files)
-        if (!file.tempName.empty()) unlink(file.tempName.c_str());
+        if (!file.tempName.empty()) RemoveDocument(file.tempName);
     outputs.files.clear();
-    if (!outputs.pageDirectory.empty()) rmdir(outputs.pageDirectory.c_str());
+    if (!outputs.pageDirectory.empty()) RemoveFolder(outputs.pageDirectory);
     outputs.pageDirectory.clear();
 }
 

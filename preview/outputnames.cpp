@@ -30,14 +30,24 @@ bool SameLetters(std::string_view a, std::string_view b)
 // path has none; a leading dot names a hidden file, not an extension.
 std::size_t ExtensionStart(std::string_view name)
 {
-    const std::size_t slash = name.rfind('/');
-    const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t base = BaseNameStart(name);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot <= base) return name.size();
     return dot;
 }
 
 }  // namespace
+
+std::size_t BaseNameStart(std::string_view name)
+{
+#ifdef _WIN32
+    constexpr std::string_view separators = "/\\:";
+#else
+    constexpr std::string_view separators = "/";
+#endif
+    const std::size_t last = name.find_last_of(separators);
+    return last == std::string_view::npos ? 0 : last + 1;
+}
 
 std::string_view FormatExtension(OutputFormat format)
 {

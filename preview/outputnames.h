@@ -21,3 +21,7 @@ std::optional<OutputFormat> FormatOfWord(std::string_view word);
 std::string DefaultOutputName(std::string_view input, OutputFormat format);
 // PNG and SVG are one file a page: "page.png" gives "page-3.png" for page 3.
 std::string PageFileName(std::string_view output, int page);
+
+// Where the last part of a path starts: after its last folder separator
+// (on Windows also a backslash, or the colon after a drive letter).
+std::size_t BaseNameStart(std::string_view name);

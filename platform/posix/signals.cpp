@@ -177,6 +177,8 @@ void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::stri
 
 void DisarmEmergencyRestore() { emergency.armed = false; }
 
+void NoteInterrupts() { InstallSignalHandlers(false); }
+
 void EndWithSignal(int sig)
 {
     RaiseUncaught(sig);

@@ -22,8 +22,6 @@ bool TakeContinue();        // SIGCONT
 void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::string_view bytes);
 void DisarmEmergencyRestore();
 
-// Ends the process by sig as if never caught, so the shell sees 128 + sig.
-[[noreturn]] void EndWithSignal(int sig);
 // False when the process may not stop: its shell ignores SIGTSTP (no job
 // control), so nobody could continue it.
 bool MayStop();

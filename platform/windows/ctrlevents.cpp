@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #include "interrupts.h"
 
@@ -10,15 +11,23 @@ std::atomic<int> terminateSignal{0};
 std::atomic<bool> interruptCame{false};
 std::atomic<bool> held{false};
 HANDLE wake = nullptr;  // set by the handler, so a wait ends at once
+// The thread the system ran the handler of the last Ctrl-C or Ctrl-Break
+// in: the process ends only after it, as an end racing it can be killed
+// outright (under Wine) and lose its exit code.
+std::atomic<HANDLE> handlerThread{nullptr};
 
 BOOL WINAPI OnCtrl(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
+    case CTRL_BREAK_EVENT: {
+        HANDLE self = nullptr;
+        if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0))
+            if (HANDLE old = handlerThread.exchange(self)) CloseHandle(old);
         interruptCame = true;
         SetEvent(wake);
         return TRUE;
+    }
     default:
         // The system ends the process when the handler returns: the main
         // thread is given the time to finish the step it is in and end.
@@ -34,6 +43,16 @@ void InstallCtrlHandler()
 {
     if (wake == nullptr) wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     SetConsoleCtrlHandler(OnCtrl, TRUE);
+}
+
+void NoteInterrupts() { InstallCtrlHandler(); }
+
+[[noreturn]] void EndWithSignal(int sig)
+{
+    // The handler has returned by now; its thread ends a moment later.
+    constexpr DWORD handlerEndMs = 5000;
+    if (HANDLE thread = handlerThread.exchange(nullptr)) WaitForSingleObject(thread, handlerEndMs);
+    std::_Exit(128 + sig);
 }
 
 void HoldSignals() { held = true; }

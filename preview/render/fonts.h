@@ -1,5 +1,5 @@
 #pragma once
-// The font families' faces, found through fontconfig, and the scaled fonts
+// The font families' faces (found as faces.h says), and the scaled fonts
 // that give each glyph exactly its run's advance and height: the family
 // asked for (draft and sans serif) and a serif monospace one (letter
 // quality in Roman), four faces each.
@@ -14,7 +14,7 @@ struct Typeface {
     cairo_font_face_t* faces[4] = {};  // regular, bold, italic, bold italic
     double advanceEm[4] = {};          // each face's character width, in ems
     double slant[4] = {};              // a made-up oblique's lean, drawn by the font matrix
-    std::string family;                // the family fontconfig gave
+    std::string family;                // the family found
 };
 
 struct FontSet {

@@ -128,6 +128,13 @@ TEST(OutputNames, FollowTheInputAndThePage)
         {"dir/capture.prn", OutputFormat::Png, "dir/capture.png"},
         {"dir.d/capture", OutputFormat::Svg, "dir.d/capture.svg"},
         {".hidden", OutputFormat::Pdf, ".hidden.pdf"},
+#ifdef _WIN32
+        // Windows' folder separators and a drive's own folder.
+        {"C:\\dir.d\\capture", OutputFormat::Pdf, "C:\\dir.d\\capture.pdf"},
+        {"C:LPT1.PRN", OutputFormat::Pdf, "C:LPT1.pdf"},
+#else
+        {"dir\\x.d", OutputFormat::Pdf, "dir\\x.pdf"},
+#endif
     };
     for (const Case& c : defaults) EXPECT_EQ(DefaultOutputName(c.input, c.format), c.name);
     EXPECT_EQ(PageFileName("page.png", 1), "page-1.png");

@@ -10,6 +10,7 @@
 
 #include "piped_run.h"
 #include "pty_session.h"
+#include "under_wine.h"
 #include "work_dir.h"
 
 namespace {
@@ -21,26 +22,6 @@ constexpr int lightGrey = 7, black = 0;
 std::string PosixProgram(std::string_view name)
 {
     return name == "orvinst" ? ORVINST_PATH : name == "glimprint" ? GLIMPRINT_PATH : VIDMODE_PATH;
-}
-
-std::string WindowsProgram(std::string_view name) { return std::string(WINDOWS_BIN) + "/" + std::string(name) + ".exe"; }
-
-// Wine's prefix, no debugging output, and a crash that fails instead of
-// starting the debugger; env after them.
-std::vector<std::string> WineEnvironment(const std::vector<std::string>& env = {})
-{
-    std::vector<std::string> all = {"WINEPREFIX=" WINE_PREFIX, "WINEDEBUG=-all", "WINEDLLOVERRIDES=winedbg.exe=d"};
-    all.insert(all.end(), env.begin(), env.end());
-    return all;
-}
-
-// The program under Wine, started in cwd.
-RunOptions UnderWine(std::string_view name, const fs::path& cwd)
-{
-    RunOptions options = ProgramIn(WINE_PATH, cwd.string());
-    options.args = {WindowsProgram(name)};
-    options.env = WineEnvironment();
-    return options;
 }
 
 // Windows programs end the lines of their screen text with CR LF.
