@@ -1,3 +1,6 @@
+#include <string>
+
+#include "commands.h"
 #include "frontend.h"
 #include "mainflow.h"
 #include "options.h"
@@ -30,11 +33,24 @@ constexpr HostText usage = {
     "console's keys where it is one) and the screen goes to standard output at\n"
     "the end.\n",
 };
+
+// The same on both hosts.
+constexpr std::string_view commandsUsage =
+    "\n"
+    "Without the screen:\n"
+    "  --show               the settings in ORV.EXE and ORVINST.DAT, as name=value\n"
+    "  --show=FILE          those in FILE, either kind\n"
+    "  --set NAME=VALUE...  changes the settings of ORVINST.DAT (or the defaults),\n"
+    "                       then writes both files as Esc, Y does\n"
+    "  for example: orvinst --set videoMode=0 directoryMask=*.TXT\n"
+    "               orvinst --show=ORV.EXE\n";
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    HandleStandardOptions(argc, argv, "orvinst", ForThisHost(usage));
+    HandleStandardOptions(argc, argv, "orvinst", std::string(ForThisHost(usage)) + std::string(commandsUsage),
+                          "[--help | --version | --show[=FILE] | --set NAME=VALUE...]");
+    RunSettingsCommand(argc, argv);
     StartConsole();
     RunInstaller();
 }

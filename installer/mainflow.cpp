@@ -88,23 +88,25 @@ void ConfirmConfiguration()
         ClearWindow();
         return;
     }
-    bool allWritten = true;
-    if (yes) {
-        config.monoDisplay = config.videoMode == 0 ? 1 : 0;
-        // The two files are written as one step: a signal meanwhile takes
-        // effect after both, so they never disagree.
-        HoldSignals();
-        const bool patched = PatchExecutable();
-        // Saved whatever the patch reported.
-        const bool saved = SaveSettings();
-        ReleaseSignals();
-        CurrentFrontEnd().CheckInterrupts();
-        allWritten = patched && saved;
-    }
+    const bool allWritten = !yes || WriteConfiguration();
     NewLine();
     EndProgram(allWritten ? 0 : 1);
 }
 }  // namespace
+
+bool WriteConfiguration()
+{
+    config.monoDisplay = config.videoMode == 0 ? 1 : 0;
+    // The two files are written as one step: a signal meanwhile takes
+    // effect after both, so they never disagree.
+    HoldSignals();
+    const bool patched = PatchExecutable();
+    // Saved whatever the patch reported.
+    const bool saved = SaveSettings();
+    ReleaseSignals();
+    CurrentFrontEnd().CheckInterrupts();
+    return patched && saved;
+}
 
 void RunInstaller()
 {

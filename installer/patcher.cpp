@@ -21,6 +21,18 @@ void PutByte(BlockCursor& b, std::uint8_t value)
     b.bytes[b.position - 1] = value;
     ++b.position;
 }
+
+// The block's bytes after the mask and after the sensitivities, in its order.
+using ByteField = std::uint8_t ConfigRecord::*;
+constexpr ByteField BytesAfterMask[] = {
+    &ConfigRecord::menuBackground, &ConfigRecord::editorBackground, &ConfigRecord::normalTextColor,
+    &ConfigRecord::blockTextColor, &ConfigRecord::menuBorder,       &ConfigRecord::editorBorder,
+    &ConfigRecord::menuColor,      &ConfigRecord::timeBoxColor,     &ConfigRecord::menuFiles,
+    &ConfigRecord::menuDirectories, &ConfigRecord::mouseCheck,
+};
+constexpr ByteField BytesAfterSensitivities[] = {&ConfigRecord::snowCheck, &ConfigRecord::monoDisplay, &ConfigRecord::keyRepeatRate,
+                                    &ConfigRecord::keyRepeatDelay, &ConfigRecord::autoDetectRows};
+constexpr int MaskOffset = 1, AfterMaskOffset = 14, SensitivitiesOffset = 25, AfterSensitivitiesOffset = 29;
 }  // namespace
 
 int FindMarker(const std::uint8_t* bytes, int count)
@@ -45,6 +57,14 @@ int FindMarker(const std::uint8_t* bytes, int count)
     }
 }
 
+int FindConfigBlock(const std::uint8_t* bytes, int count)
+{
+    const int start = FindMarker(bytes, std::min(count, PatchWindow));
+    // A block the file's end cuts off is no block: writing part of it, or
+    // making the file longer, would damage the program.
+    return start >= 0 && start + ConfigBlockSize <= count ? start : -1;
+}
+
 void FillBlock(std::uint8_t* block, const ConfigRecord& c)
 {
     BlockCursor b{block, 1};
@@ -53,18 +73,29 @@ void FillBlock(std::uint8_t* block, const ConfigRecord& c)
     const std::string_view mask = Text(c.directoryMask);
     for (char ch : mask) PutByte(b, static_cast<std::uint8_t>(ch));
     for (std::size_t i = mask.size(); i < sizeof c.directoryMask.chars; ++i) PutByte(b, 0);
-    for (std::uint8_t colour : {c.menuBackground, c.editorBackground, c.normalTextColor, c.blockTextColor,
-                                c.menuBorder, c.editorBorder, c.menuColor, c.timeBoxColor, c.menuFiles,
-                                c.menuDirectories})
-        PutByte(b, colour);
-    PutByte(b, c.mouseCheck);
+    for (ByteField field : BytesAfterMask) PutByte(b, c.*field);
     // Each sensitivity is a word in the block; only its low byte is written.
     PutByte(b, static_cast<std::uint8_t>(c.mouseXSensitivity));
     SkipByte(b);
     PutByte(b, static_cast<std::uint8_t>(c.mouseYSensitivity));
     SkipByte(b);
-    for (std::uint8_t flag : {c.snowCheck, c.monoDisplay, c.keyRepeatRate, c.keyRepeatDelay, c.autoDetectRows})
-        PutByte(b, flag);
+    for (ByteField field : BytesAfterSensitivities) PutByte(b, c.*field);
+}
+
+ConfigRecord ReadBlock(const std::uint8_t* block)
+{
+    ConfigRecord c;
+    c.videoMode = block[0];
+    const std::size_t length = std::min<std::size_t>(block[MaskOffset], sizeof c.directoryMask.chars);
+    Assign(c.directoryMask, std::string_view(reinterpret_cast<const char*>(block + MaskOffset + 1), length));
+    const std::uint8_t* next = block + AfterMaskOffset;
+    for (ByteField field : BytesAfterMask) c.*field = *next++;
+    auto word = [&](int at) { return static_cast<std::int16_t>(block[at] | block[at + 1] << 8); };
+    c.mouseXSensitivity = word(SensitivitiesOffset);
+    c.mouseYSensitivity = word(SensitivitiesOffset + 2);
+    next = block + AfterSensitivitiesOffset;
+    for (ByteField field : BytesAfterSensitivities) c.*field = *next++;
+    return c;
 }
 
 PatchOutcome PatchConfigBlock(const ConfigRecord& c)
@@ -80,11 +111,9 @@ PatchOutcome PatchConfigBlock(const ConfigRecord& c)
         if (f.fd >= 0) CloseFile(f);
         return PatchOutcome::NoExecutable;
     }
-    const int start = FindMarker(buffer.data(), std::min(countRead, PatchWindow));
-    // A block the file's end cuts off is no block: writing part of it, or
-    // making the file longer, would damage the program.
+    const int start = FindConfigBlock(buffer.data(), countRead);
     PatchOutcome outcome = PatchOutcome::NoBlock;
-    if (start >= 0 && start + ConfigBlockSize <= countRead) {
+    if (start >= 0) {
         std::uint8_t* block = buffer.data() + start;
         FillBlock(block, c);
         SeekRecord(f, start);

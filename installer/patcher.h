@@ -29,6 +29,11 @@ bool PatchExecutable();
 // The index of the first byte after the first ConfigMarker found in
 // bytes[0..count), or -1 when there is none.
 int FindMarker(const std::uint8_t* bytes, int count);
+// The index of the block after the first marker within the window of
+// bytes[0..count), the whole block within the count; -1 when there is none.
+int FindConfigBlock(const std::uint8_t* bytes, int count);
 // Writes the ConfigBlockSize bytes of the block for c; the two bytes after
 // the sensitivities keep what they held.
 void FillBlock(std::uint8_t* block, const ConfigRecord& c);
+// The settings a whole block holds, each sensitivity as the word it is there.
+ConfigRecord ReadBlock(const std::uint8_t* block);

@@ -31,6 +31,17 @@ constexpr ByteField ByteFields[] = {
 };
 }  // namespace
 
+ConfigRecord ConfigFromSettings(const SettingsRecord& r)
+{
+    // Values are taken as stored; only the mask's length is bounded by its room.
+    ConfigRecord c;
+    for (const ByteField& b : ByteFields) c.*b.config = r.*b.stored;
+    Assign(c.directoryMask, Text(r.directoryMask));
+    c.mouseXSensitivity = r.mouseXSensitivity;
+    c.mouseYSensitivity = r.mouseYSensitivity;
+    return c;
+}
+
 void LoadSettings()
 {
     RecordFile f;
@@ -42,11 +53,7 @@ void LoadSettings()
     // A short file holds no whole record and counts as absent.
     if (LastResult() != 0) return;
 
-    // Values are taken as stored; only the mask's length is bounded by its room.
-    for (const ByteField& b : ByteFields) config.*b.config = r.*b.stored;
-    Assign(config.directoryMask, Text(r.directoryMask));
-    config.mouseXSensitivity = r.mouseXSensitivity;
-    config.mouseYSensitivity = r.mouseYSensitivity;
+    config = ConfigFromSettings(r);
 }
 
 bool SaveSettings()

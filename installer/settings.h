@@ -29,6 +29,10 @@ struct SettingsRecord {
 };
 static_assert(sizeof(SettingsRecord) == 32);
 
+// The settings a record holds, taken as stored: each sensitivity is its
+// byte widened with a zero high byte.
+ConfigRecord ConfigFromSettings(const SettingsRecord& r);
+
 // Fills config from ORVINST.DAT. A file that cannot be opened, or holds no
 // whole record, leaves config as it is and leaves no result code pending.
 void LoadSettings();

@@ -96,6 +96,12 @@ void OpenRecordFile(RecordFile& f, std::string_view name, int size)
     f.fd = OpenHostFile(name, FileAccess::ReadWrite, f.name);
 }
 
+void OpenRecordFileForReading(RecordFile& f, std::string_view name, int size)
+{
+    Reset(f, name, size);
+    f.fd = OpenHostFile(name, FileAccess::Read, f.name);
+}
+
 void CreateRecordFile(RecordFile& f, std::string_view name, int size)
 {
     Reset(f, name, size);

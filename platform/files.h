@@ -46,6 +46,9 @@ struct RecordFile {
 // An existing file, read and write; a missing or read-only file, or one
 // that is no regular file (a FIFO, a device), fails.
 void OpenRecordFile(RecordFile& f, std::string_view name, int size);
+// An existing file, read only: a read-only file opens too; one that is no
+// regular file fails.
+void OpenRecordFileForReading(RecordFile& f, std::string_view name, int size);
 // Creates the file, or replaces an existing one: the new file is written
 // beside it and takes its name, and its permissions, only when CloseFile
 // finds it whole. Until then, and after any failure, the old file stays as

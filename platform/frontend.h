@@ -35,6 +35,9 @@ public:
 // Terminal when standard input and output are terminals and TERM is usable,
 // else plain.
 void StartConsole();
+// The plain front end whatever standard input and output are, for a run
+// that reads no key.
+void StartPlainConsole();
 // The front end in force; tests install their own.
 FrontEnd& CurrentFrontEnd();
 void InstallFrontEnd(FrontEnd* frontEnd);

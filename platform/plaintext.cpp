@@ -2,14 +2,15 @@
 
 #include "cp437.h"
 
-std::string PlainScreenText(const Screen& screen, std::string_view lineEnd)
+namespace {
+std::string ScreenText(const Screen& screen, std::string_view lineEnd, bool emptyRowsBetween)
 {
     std::string text, pendingRows;
     for (const auto& row : screen.cells) {
         int end = ScreenColumns;
         while (end > 0 && Cp437ToUnicode(row[end - 1].ch) == U' ') --end;
         if (end == 0) {
-            pendingRows += lineEnd;  // kept only if a row with text follows
+            if (emptyRowsBetween) pendingRows += lineEnd;  // kept only if a row with text follows
             continue;
         }
         text += pendingRows;
@@ -19,3 +20,8 @@ std::string PlainScreenText(const Screen& screen, std::string_view lineEnd)
     }
     return text;
 }
+}  // namespace
+
+std::string PlainScreenText(const Screen& screen, std::string_view lineEnd) { return ScreenText(screen, lineEnd, true); }
+
+std::string ScreenTextRows(const Screen& screen, std::string_view lineEnd) { return ScreenText(screen, lineEnd, false); }

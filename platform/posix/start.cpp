@@ -32,3 +32,11 @@ void StartConsole()
     InstallSignalHandlers(plain.KeyboardIsTerminal());
     InstallFrontEnd(&plain);
 }
+
+void StartPlainConsole()
+{
+    KeepStandardDescriptors();
+    static PlainFrontEnd plain;
+    InstallSignalHandlers(false);
+    InstallFrontEnd(&plain);
+}

@@ -17,3 +17,11 @@ void StartConsole()
     plain.KeyboardIsTerminal();
     InstallFrontEnd(&plain);
 }
+
+void StartPlainConsole()
+{
+    KeepStandardDescriptors();
+    InstallCtrlHandler();
+    static PlainFrontEnd plain;
+    InstallFrontEnd(&plain);
+}

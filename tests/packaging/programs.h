@@ -16,7 +16,8 @@ struct Program {
 };
 
 inline const std::array<Program, 4> programs = {{
-    {"orvinst", ORVINST_PATH, "[--help | --version]", {"ORV.EXE", "ORVINST.DAT", "TERM", "ESCDELAY"}},
+    {"orvinst", ORVINST_PATH, "[--help | --version | --show[=FILE] | --set NAME=VALUE...]",
+     {"ORV.EXE", "ORVINST.DAT", "TERM", "ESCDELAY", "--show", "--set"}},
     {"glimprint", GLIMPRINT_PATH, "[--help | --version]", {"GLIM.KEY", "LPT1.PRN", "LPT1", "PATH", "TERM", "LANG", "ESCDELAY"}},
     {"vidmode", VIDMODE_PATH, "[--help | --version]", {"TERM", "COLUMNS"}},
     {"prnview", PRNVIEW_PATH, "[OPTIONS] [FILE|-]",

@@ -4,15 +4,28 @@
 #include "plaintext.h"
 
 namespace {
-TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
+// The rows "", "╔═╗", "", "x  ☺  ", then a row holding only a 0 byte.
+Screen SampleScreen()
 {
     Screen s;
-    const char* rows[] = {"\xc9\xcd\xbb", "", "x  \x01  "};
-    for (int y = 0; y < 3; ++y)
+    const char* rows[] = {"", "\xc9\xcd\xbb", "", "x  \x01  "};
+    for (int y = 0; y < 4; ++y)
         for (int x = 0; rows[y][x]; ++x) s.cells[y][x].ch = std::uint8_t(rows[y][x]);
-    s.cells[3][10].ch = 0;  // shows as a blank
-    EXPECT_EQ(PlainScreenText(s, "\n"), "╔═╗\n\nx  ☺\n");
-    EXPECT_EQ(PlainScreenText(s, "\r\n"), "╔═╗\r\n\r\nx  ☺\r\n") << "every line end, the empty row's too";
+    s.cells[4][10].ch = 0;  // shows as a blank
+    return s;
+}
+
+TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
+{
+    const Screen s = SampleScreen();
+    EXPECT_EQ(PlainScreenText(s, "\n"), "\n╔═╗\n\nx  ☺\n");
+    EXPECT_EQ(PlainScreenText(s, "\r\n"), "\r\n╔═╗\r\n\r\nx  ☺\r\n") << "every line end, the empty row's too";
     EXPECT_EQ(PlainScreenText(Screen{}, "\n"), "");
+}
+
+TEST(ScreenTextRows, OnlyTheRowsWithText)
+{
+    EXPECT_EQ(ScreenTextRows(SampleScreen(), "\r\n"), "╔═╗\r\nx  ☺\r\n");
+    EXPECT_EQ(ScreenTextRows(Screen{}, "\n"), "");
 }
 }  // namespace

@@ -56,6 +56,7 @@ struct PlainCase {
     std::vector<std::string> env;
     bool sameErrors = true;             // standard error too (no system's words in it)
     std::vector<std::string> windowsEnv = {};  // for the Windows program where its shell wants other words
+    std::vector<std::string> args = {};
 };
 
 void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.what; }
@@ -74,6 +75,8 @@ TEST_P(PlainRuns, GiveTheSameBytesAndExitCode)
     RunOptions windows = UnderWine(c.program, windowsDir.path);
     posix.env = c.env;
     windows.env = WineEnvironment(c.windowsEnv.empty() ? c.env : c.windowsEnv);
+    posix.args = c.args;
+    windows.args.insert(windows.args.end(), c.args.begin(), c.args.end());
     const PipedRun expected = RunPiped(posix, c.input);
     const PipedRun got = RunPiped(windows, c.input);
     ASSERT_TRUE(expected.status.has_value()) << expected.error;
@@ -97,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"orvinst, Esc and N: nothing written", "orvinst", "\x1bN", both, {}, true},
         PlainCase{"orvinst, the end of input: Ctrl-Break's exit code", "orvinst", "", both, {}, true},
         PlainCase{"orvinst without ORV.EXE", "orvinst", "\x1bY", {}, {}, false},
+        PlainCase{"orvinst --set: both files written, the outcome line", "orvinst", "", both, {}, true, {},
+                  {"--set", "videoMode=0", "directoryMask=*.TXT", "mouseXSensitivity=-5", "menuColor=Cyan"}},
+        PlainCase{"orvinst --set refused: nothing written", "orvinst", "", both, {}, true, {},
+                  {"--set", "keyRepeatRate=32"}},
+        PlainCase{"orvinst --show=ORV.EXE", "orvinst", "", both, {}, true, {}, {"--show=ORV.EXE"}},
+        PlainCase{"orvinst --show without ORVINST.DAT", "orvinst", "", both, {}, false, {}, {"--show"}},
         PlainCase{"glimprint: the listing in the default printer file", "glimprint", "", both, {}, true},
         PlainCase{"glimprint: the listing where LPT1 names", "glimprint", "", both, {"LPT1=OUT.PRN"}, true},
         PlainCase{"glimprint without GLIM.KEY", "glimprint", "", {}, {}, false},
