@@ -27,6 +27,8 @@ void InstallFrontEnd(FrontEnd* frontEnd) { current = frontEnd; }
 
 void NoteError(std::string_view line) { notedErrors += line; }
 
+void ForgetNotedErrors() { notedErrors.clear(); }
+
 void BreakProgram()
 {
     WriteText("^C");

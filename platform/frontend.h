@@ -53,3 +53,6 @@ void InstallFrontEnd(FrontEnd* frontEnd);
 // A line for standard error, written when the program ends, after the
 // screen has been given back, so that it never lands inside it.
 void NoteError(std::string_view line);
+// Drops the lines noted and not yet written: a run on the test console
+// starts without those of the run before it.
+void ForgetNotedErrors();

@@ -68,6 +68,7 @@ std::string ExtendedKey(unsigned char scan) { return std::string(1, '\0') + char
 void StartTestConsole(std::string_view keys)
 {
     ResetScreen();
+    ForgetNotedErrors();
     testFrontEnd = TestFrontEnd{};
     testFrontEnd.keys = keys;
     InstallFrontEnd(&testFrontEnd);
