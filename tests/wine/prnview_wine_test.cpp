@@ -186,8 +186,9 @@ TEST(PrnviewFonts, AFamilyComesFromTheWindowsFontsFolderElseTheBundledOne)
     const Case cases[] = {
         {"Lucida Console", ""},
         {"lucida console", ""},
-        // Messages end their lines as Windows does.
-        {"Courier New", "prnview: font Courier New not found, using DejaVu Sans Mono\r\n"},
+        // Messages end their lines as Windows does. (Not Courier New: the
+        // letter quality test puts its file in the same folder meanwhile.)
+        {"Consolas", "prnview: font Consolas not found, using DejaVu Sans Mono\r\n"},
         {"monospace", ""},
     };
     WorkDir dir;
