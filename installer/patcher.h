@@ -32,8 +32,8 @@ int FindMarker(const std::uint8_t* bytes, int count);
 // The index of the block after the first marker within the window of
 // bytes[0..count), the whole block within the count; -1 when there is none.
 int FindConfigBlock(const std::uint8_t* bytes, int count);
-// Writes the ConfigBlockSize bytes of the block for c; the two bytes after
-// the sensitivities keep what they held.
+// Writes the ConfigBlockSize bytes of the block for c; the high byte of
+// each sensitivity's word keeps what it held.
 void FillBlock(std::uint8_t* block, const ConfigRecord& c);
 // The settings a whole block holds, each sensitivity as the word it is there.
 ConfigRecord ReadBlock(const std::uint8_t* block);

@@ -151,7 +151,7 @@ int Render(Run& run, int fd)
     setup.format = run.format;
     setup.fontFamily = run.line.font;
     setup.dpi = run.line.dpi;
-    setup.title = run.line.input.empty() ? std::string() : run.line.input;
+    setup.title = run.line.input;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
     if (renderer.familyFellBack) Say(run, "font " + run.line.font + " not found, using " + renderer.familyFound);

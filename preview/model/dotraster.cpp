@@ -4,10 +4,9 @@
 #include <bit>
 #include <numeric>
 
-namespace {
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+#include "division.h"
 
+namespace {
 std::uint32_t* Row(DotRaster& r, std::int64_t row) { return r.words.data() + row * r.wordsPerRow; }
 const std::uint32_t* Row(const DotRaster& r, std::int64_t row) { return r.words.data() + row * r.wordsPerRow; }
 

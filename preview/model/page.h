@@ -13,6 +13,8 @@
 // so positions never drift however long the stream.
 constexpr std::int32_t UnitsPerInchX = 720;
 constexpr std::int32_t UnitsPerInchY = 1080;
+// A point is 1/72 in: 10 units across, 15 down.
+constexpr double UnitsPerPointX = UnitsPerInchX / 72.0, UnitsPerPointY = UnitsPerInchY / 72.0;
 
 // Characters printed one after another at one advance, in one style.
 struct TextRun {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+#include "division.h"
 
+namespace {
 // The sheets [first, last] that the strip span [top, bottom) touches and
 // that are still pending; empty when first > last.
 struct SheetSpan {

@@ -26,8 +26,6 @@ constexpr std::array<Rgb, 7> inks = {{
     {0.10, 0.55, 0.20},  // green
 }};
 
-constexpr double unitsPerPointX = 10.0, unitsPerPointY = 15.0;
-
 const Rgb& Ink(InkColor color)
 {
     const std::size_t index = static_cast<std::size_t>(color);
@@ -69,8 +67,8 @@ void DrawText(cairo_t* cr, const TextRun& run, FontSet& fonts, TextBuffers& buff
                                          &glyphCount, &clusters, &clusterCount, &flags);
     if (status != CAIRO_STATUS_SUCCESS) return;
     // Positions from the printer, never from the font.
-    const double step = (run.advance + run.gap) / unitsPerPointX;
-    const double x = run.x / unitsPerPointX, y = run.baseline / unitsPerPointY;
+    const double step = (run.advance + run.gap) / UnitsPerPointX;
+    const double x = run.x / UnitsPerPointX, y = run.baseline / UnitsPerPointY;
     for (int i = 0; i < glyphCount; ++i) {
         glyphs[i].x = x + i * step;
         glyphs[i].y = y;
@@ -94,8 +92,8 @@ void FillBoxes(cairo_t* cr, const std::vector<Box>& boxes, double pixelsPerPoint
         cairo_identity_matrix(cr);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     }
-    const double scaleX = pixelsPerPoint > 0 ? pixelsPerPoint / unitsPerPointX : 1.0 / unitsPerPointX;
-    const double scaleY = pixelsPerPoint > 0 ? pixelsPerPoint / unitsPerPointY : 1.0 / unitsPerPointY;
+    const double scaleX = pixelsPerPoint > 0 ? pixelsPerPoint / UnitsPerPointX : 1.0 / UnitsPerPointX;
+    const double scaleY = pixelsPerPoint > 0 ? pixelsPerPoint / UnitsPerPointY : 1.0 / UnitsPerPointY;
     InkColor color = boxes.front().color;
     auto fill = [&] {
         SetInk(cr, color);
@@ -151,8 +149,8 @@ void MaskDots(cairo_t* cr, const std::vector<DotRaster>& rasters)
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
         // From points to cells.
         cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, unitsPerPointX / raster.cellWidth, unitsPerPointY / raster.cellHeight);
-        cairo_matrix_translate(&matrix, -raster.left / unitsPerPointX, -raster.top / unitsPerPointY);
+        cairo_matrix_init_scale(&matrix, UnitsPerPointX / raster.cellWidth, UnitsPerPointY / raster.cellHeight);
+        cairo_matrix_translate(&matrix, -raster.left / UnitsPerPointX, -raster.top / UnitsPerPointY);
         cairo_pattern_set_matrix(pattern, &matrix);
         SetInk(cr, raster.color);
         cairo_mask(cr, pattern);
@@ -185,7 +183,7 @@ void StampDots(cairo_surface_t* picture, const std::vector<DotRaster>& rasters, 
     const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
     const int stride = cairo_image_surface_get_stride(picture);
     const bool grey = cairo_image_surface_get_format(picture) == CAIRO_FORMAT_A8;
-    const double perUnitX = pixelsPerPoint / unitsPerPointX, perUnitY = pixelsPerPoint / unitsPerPointY;
+    const double perUnitX = pixelsPerPoint / UnitsPerPointX, perUnitY = pixelsPerPoint / UnitsPerPointY;
     std::vector<PixelSpan> columns;
     for (const DotRaster& raster : rasters) {
         const std::uint32_t ink = InkPixel(raster.color);

@@ -3,11 +3,9 @@
 #include <strings.h>
 
 #include "faces.h"
+#include "page.h"
 
 namespace {
-
-// Points are 1/72 in: 10 horizontal and 15 vertical units each.
-constexpr double unitsPerPointX = 10.0, unitsPerPointY = 15.0;
 
 // The width of a digit at an em of 1: all characters of a character-cell
 // font, the average one of a proportional font.
@@ -82,7 +80,7 @@ cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool serif, bool bold, bool ital
     // Stretched or squeezed across so that the glyph's advance is the pitch;
     // a made-up oblique leans its tops right (y grows downwards).
     const Typeface& typeface = fonts.typefaces[serif ? 1 : 0];
-    const double across = advance / unitsPerPointX / typeface.advanceEm[face], down = size / unitsPerPointY;
+    const double across = advance / UnitsPerPointX / typeface.advanceEm[face], down = size / UnitsPerPointY;
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, across, 0, -typeface.slant[face] * down, down, 0, 0);
     cairo_scaled_font_t* font = cairo_scaled_font_create(typeface.faces[face], &matrix, &fonts.deviceMatrix, fonts.options);

@@ -37,8 +37,6 @@ Renderer::~Renderer()
 
 namespace {
 
-constexpr double unitsPerPointX = 10.0, unitsPerPointY = 15.0;
-
 cairo_status_t WriteBytes(void* closure, const unsigned char* bytes, unsigned int count)
 {
     RendererState& state = *static_cast<RendererState*>(closure);
@@ -76,7 +74,7 @@ void PaintPaper(cairo_t* cr)
 bool RenderPdfPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
-    cairo_pdf_surface_set_size(state.document, page.width / unitsPerPointX, page.height / unitsPerPointY);
+    cairo_pdf_surface_set_size(state.document, page.width / UnitsPerPointX, page.height / UnitsPerPointY);
     DrawPage(state.cr, page, state.fonts, state.buffers, 0);
     cairo_show_page(state.cr);
     return Check(renderer, cairo_status(state.cr));
@@ -88,8 +86,8 @@ bool RenderPngPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
     const double scale = PixelsPerPoint(state.setup);
-    const int width = std::max(1, static_cast<int>(std::lround(page.width / unitsPerPointX * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(page.height / unitsPerPointY * scale)));
+    const int width = std::max(1, static_cast<int>(std::lround(page.width / UnitsPerPointX * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(page.height / UnitsPerPointY * scale)));
     const cairo_format_t format = HasColour(page) ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_A8;
     if (state.picture && (cairo_image_surface_get_width(state.picture) != width ||
                           cairo_image_surface_get_height(state.picture) != height ||
@@ -125,7 +123,7 @@ bool RenderSvgPage(Renderer& renderer, const Page& page)
     RendererState& state = *renderer.state;
     if (!state.target.begin(page.number)) return TargetFailed(state);
     cairo_surface_t* surface =
-        cairo_svg_surface_create_for_stream(WriteBytes, &state, page.width / unitsPerPointX, page.height / unitsPerPointY);
+        cairo_svg_surface_create_for_stream(WriteBytes, &state, page.width / UnitsPerPointX, page.height / UnitsPerPointY);
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     cairo_t* cr = cairo_create(surface);
     PaintPaper(cr);
