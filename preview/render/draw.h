@@ -16,10 +16,17 @@ struct TextBuffers {
     std::vector<cairo_text_cluster_t> clusters;
 };
 
+// How a document holds each ink's dots, one image mask an ink: multiplied
+// over what is under them (a PDF's blend), or with the mask written as a
+// 1-bit PNG of ours (SVG, whose inks are mixed before: MixInks).
+enum class MaskKind { Multiplied, Png };
+
 // Draws the page on cr, whose user space is in points from the sheet's
-// top-left corner. pixelsPerPoint > 0 (a picture: cr draws on an image
-// surface of A8 or RGB24) snaps the rules and dots to whole pixels, so that
-// they come out crisp; else each ink's dots are one image mask.
-void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, double pixelsPerPoint);
+// top-left corner, as a document.
+void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, MaskKind masks);
+// The text and rules of the sheet's band from y top to bottom (1/1080 in)
+// on cr, drawn smooth; the dots are the picture's own (InkBand).
+void DrawBandLines(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, std::int64_t top,
+                   std::int64_t bottom);
 // True when anything on the page is inked in another colour than black.
 bool HasColour(const Page& page);

@@ -7,6 +7,7 @@
 
 #include "draw.h"
 #include "fonts.h"
+#include "picture.h"
 #include "pngfile.h"
 
 #ifndef ORV_VERSION
@@ -20,7 +21,7 @@ struct RendererState {
     TextBuffers buffers;
     cairo_surface_t* document = nullptr;  // the PDF, open from start to end
     cairo_t* cr = nullptr;
-    cairo_surface_t* picture = nullptr;   // PNG: reused while the sheets keep their size and kind
+    PictureBand band;                     // PNG: reused while the sheets keep their size and kind
     bool targetFailed = false;
 };
 
@@ -31,7 +32,6 @@ Renderer::~Renderer()
     if (!state) return;
     if (state->cr) cairo_destroy(state->cr);
     if (state->document) cairo_surface_destroy(state->document);
-    if (state->picture) cairo_surface_destroy(state->picture);
     FreeFonts(state->fonts);
 }
 
@@ -75,43 +75,23 @@ bool RenderPdfPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
     cairo_pdf_surface_set_size(state.document, page.width / UnitsPerPointX, page.height / UnitsPerPointY);
-    DrawPage(state.cr, page, state.fonts, state.buffers, 0);
+    DrawPage(state.cr, page, state.fonts, state.buffers, MaskKind::Multiplied);
     cairo_show_page(state.cr);
     return Check(renderer, cairo_status(state.cr));
 }
 
-// A sheet in black ink is drawn as ink coverage (A8) and written as grey,
-// a quarter of the bytes of RGB; a sheet with colour as RGB.
+// A sheet in black ink is drawn as ink coverage and written as grey, a
+// quarter of the bytes of RGB; a sheet with colour as RGB.
 bool RenderPngPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
-    const double scale = PixelsPerPoint(state.setup);
-    const int width = std::max(1, static_cast<int>(std::lround(page.width / UnitsPerPointX * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(page.height / UnitsPerPointY * scale)));
-    const cairo_format_t format = HasColour(page) ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_A8;
-    if (state.picture && (cairo_image_surface_get_width(state.picture) != width ||
-                          cairo_image_surface_get_height(state.picture) != height ||
-                          cairo_image_surface_get_format(state.picture) != format)) {
-        cairo_surface_destroy(state.picture);
-        state.picture = nullptr;
-    }
-    if (!state.picture) state.picture = cairo_image_surface_create(format, width, height);
-    if (!Check(renderer, cairo_surface_status(state.picture))) return false;
-    cairo_t* cr = cairo_create(state.picture);
-    if (format == CAIRO_FORMAT_A8) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    } else {
-        PaintPaper(cr);
-    }
-    cairo_scale(cr, scale, scale);
-    DrawPage(cr, page, state.fonts, state.buffers, scale);
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    if (!Check(renderer, drawn)) return false;
+    const int dpi = state.setup.dpi;
     if (!state.target.begin(page.number)) return TargetFailed(state);
-    if (!WritePng(state.picture, state.setup.dpi, WritePngBytes, &state)) {
+    PngWriter writer;
+    const bool written =
+        StartPng(writer, PictureWidth(page, dpi), PictureHeight(page, dpi), !HasColour(page), dpi, WritePngBytes, &state) &&
+        DrawPicture(page, dpi, state.fonts, state.buffers, state.band, writer, renderer.error) && EndPng(writer);
+    if (!written) {
         if (!state.targetFailed && renderer.error.empty()) renderer.error = "the picture cannot be encoded";
         return false;
     }
@@ -127,7 +107,7 @@ bool RenderSvgPage(Renderer& renderer, const Page& page)
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     cairo_t* cr = cairo_create(surface);
     PaintPaper(cr);
-    DrawPage(cr, page, state.fonts, state.buffers, 0);
+    DrawPage(cr, page, state.fonts, state.buffers, MaskKind::Png);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
