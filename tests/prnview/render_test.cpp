@@ -170,8 +170,23 @@ TEST_F(RenderTest, APdfHasOnePageASheetAtTheSheetsSize)
     }
 }
 
-// At 144 dpi a point is two pixels: x units / 5 and y units / 7.5.
-TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
+Rgb RgbOf(InkRgb ink) { return {ink.red, ink.green, ink.blue}; }
+
+// What ink lets through of white paper over a share of a pixel.
+Rgb Partly(InkRgb ink, double share)
+{
+    const auto channel = [&](int c) { return static_cast<int>(std::lround(255 - share * (255 - c))); };
+    return {channel(ink.red), channel(ink.green), channel(ink.blue)};
+}
+
+bool Near(const Rgb& a, const Rgb& b, int by)
+{
+    return std::abs(a.red - b.red) <= by && std::abs(a.green - b.green) <= by && std::abs(a.blue - b.blue) <= by;
+}
+
+// At 144 dpi a point is two pixels: x units / 5 and y units / 7.5. A pixel
+// is the share of it that ink covers, in the ink's colour.
+TEST_F(RenderTest, RulesAndDotsInkTheShareOfEachPixelTheyCover)
 {
     Page page = Sheet();
     Box rule{500, 750, 600, 15, InkColor::Black};  // 120 x 2 px at (100, 100)
@@ -181,7 +196,7 @@ TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
     SetCell(red, 0, 0);
     SetCell(red, 1, 0);
     page.dots.push_back(red);
-    // Less than a pixel: one pixel.
+    // Less than a pixel: 12 of its 37.5 square units, never the whole pixel.
     DotRaster green = BlankRaster(InkColor::Green, 2000, 3000, 3, 4, 1, 1);
     SetCell(green, 0, 0);
     page.dots.push_back(green);
@@ -197,14 +212,16 @@ TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
     };
     const std::pair<Probe, Rgb> probes[] = {
         {{100, 100, 220, 102}, {0, 0, 0}},
-        {{200, 200, 210, 210}, {204, 25, 25}},
-        {{400, 400, 401, 401}, {25, 140, 51}},
+        {{200, 200, 210, 210}, RgbOf(ColourOf(InkColor::Red))},
+        {{400, 400, 401, 401}, Partly(ColourOf(InkColor::Green), 12 / 37.5)},
     };
     for (const auto& [probe, ink] : probes) {
         for (int y = probe.y0 - 1; y <= probe.y1; ++y) {
             for (int x = probe.x0 - 1; x <= probe.x1; ++x) {
                 const bool inside = x >= probe.x0 && x < probe.x1 && y >= probe.y0 && y < probe.y1;
-                EXPECT_EQ(picture.At(x, y), inside ? ink : white) << x << "," << y;
+                const Rgb expected = inside ? ink : white;
+                EXPECT_TRUE(Near(expected, picture.At(x, y), 1)) << x << "," << y << ": " << picture.At(x, y).red << ","
+                                                                 << picture.At(x, y).green << "," << picture.At(x, y).blue;
             }
         }
     }
@@ -265,15 +282,57 @@ TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
     ASSERT_TRUE(Render({black, coloured}, OutputFormat::Png, dir.path / "page.png"));
     EXPECT_EQ(PngColourType(dir.path / "page-1.png"), 0);
     EXPECT_EQ(PngColourType(dir.path / "page-2.png"), 2);
-    // At 144 dpi the checkerboard's 3-unit columns round to alternating
-    // pixels; the solid block's corner is ink, its outside paper.
+    // The solid block's corner is ink, its outside paper.
     const Picture grey = ReadPng(dir.path / "page-1.png");
     const Picture colour = ReadPng(dir.path / "page-2.png");
     const int blockX = (201 + 3 * 32) / 5, blockY = static_cast<int>((290 + 5 * 20) / 7.5);
     EXPECT_EQ(grey.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
     EXPECT_EQ(grey.At(blockX + 1, blockY + 30), (Rgb{255, 255, 255}));
     EXPECT_EQ(colour.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
-    EXPECT_EQ(colour.At(blockX + 1, blockY + 28), (Rgb{204, 0, 140}));
+    EXPECT_EQ(colour.At(blockX + 1, blockY + 28), RgbOf(ColourOf(InkColor::Magenta)));
+}
+
+// Blocks of magenta, cyan and yellow dots printed over each other, at
+// 144 dpi a cell a pixel across and two down: where they overlap, their
+// colours multiply, in the PDF (drawn by poppler) and in a picture alike.
+TEST_F(RenderTest, OverprintedInksMultiply)
+{
+    Page page = Sheet();
+    const auto block = [&](InkColor ink, int x, int y, int columns) {
+        DotRaster raster = BlankRaster(ink, 5 * x, 15 * y / 2, 5, 15, columns, 20);
+        for (int row = 0; row < 20; ++row)
+            for (int column = 0; column < columns; ++column) SetCell(raster, column, row);
+        page.dots.push_back(raster);
+    };
+    block(InkColor::Magenta, 200, 200, 40);
+    block(InkColor::Cyan, 220, 200, 40);
+    block(InkColor::Yellow, 200, 220, 30);
+    const InkRgb magenta = ColourOf(InkColor::Magenta), cyan = ColourOf(InkColor::Cyan);
+    const InkRgb yellow = ColourOf(InkColor::Yellow);
+    const std::pair<std::pair<int, int>, InkRgb> probes[] = {
+        {{210, 210}, magenta},
+        {{230, 210}, Mix(magenta, cyan)},
+        {{250, 210}, cyan},
+        {{210, 230}, Mix(magenta, yellow)},
+        {{225, 230}, Mix(Mix(magenta, cyan), yellow)},
+        {{235, 230}, Mix(magenta, cyan)},
+        {{270, 230}, {255, 255, 255}},
+    };
+    EXPECT_EQ(Mix(magenta, yellow), ColourOf(InkColor::Red));
+    ASSERT_TRUE(Render({page}, OutputFormat::Png, dir.path / "page.png"));
+    ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "page.pdf"));
+    const Picture picture = ReadPng(dir.path / "page-1.png");
+    const Picture pdf = RasterisePdf(dir.path / "page.pdf", 0, 144, 144);
+    ASSERT_EQ(picture.width, 1224);
+    ASSERT_EQ(pdf.width, 1224);
+    for (const auto& [at, ink] : probes) {
+        const auto [x, y] = at;
+        for (const Picture* drawn : {&picture, &pdf}) {
+            const Rgb got = drawn->At(x, y);
+            EXPECT_TRUE(Near(RgbOf(ink), got, 2)) << (drawn == &pdf ? "PDF" : "PNG") << " at " << x << "," << y << ": "
+                                                  << got.red << "," << got.green << "," << got.blue;
+        }
+    }
 }
 
 TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
@@ -294,7 +353,7 @@ TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
             if (pixel == Rgb{255, 255, 255}) continue;
             const bool inCells = x >= 36 && x < 94 && y >= 35 && y <= 54;
             (inCells ? inked : other)++;
-            if (pixel == Rgb{0, 140, 191}) continue;
+            if (pixel == RgbOf(ColourOf(InkColor::Cyan))) continue;
             EXPECT_LT(pixel.red, pixel.blue) << x << "," << y;
         }
     }
