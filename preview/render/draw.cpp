@@ -1,6 +1,8 @@
 #include "draw.h"
 
+#include "inkmix.h"
 #include "pngfile.h"
+#include "sheets.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -9,11 +11,9 @@
 
 namespace {
 
-void SetInk(cairo_t* cr, InkColor color)
-{
-    const InkRgb ink = ColourOf(color);
-    cairo_set_source_rgb(cr, ink.red / 255.0, ink.green / 255.0, ink.blue / 255.0);
-}
+void SetColour(cairo_t* cr, InkRgb ink) { cairo_set_source_rgb(cr, ink.red / 255.0, ink.green / 255.0, ink.blue / 255.0); }
+
+void SetInk(cairo_t* cr, InkColor color) { SetColour(cr, ColourOf(color)); }
 
 // Each character is one cluster of one glyph, so that the PDF's text gives
 // back exactly the characters printed, each at its own cell.
@@ -86,38 +86,32 @@ std::vector<std::uint32_t> A1Words(const DotRaster& raster)
     return words;
 }
 
-// Each ink's dots in one stroke: the raster as a stencil mask at its own
+// One ink's dots in one stroke: the raster as a stencil mask at its own
 // resolution, each cell exactly where the printer put it.
-void MaskDots(cairo_t* cr, const std::vector<DotRaster>& rasters, MaskKind kind)
+void MaskDots(cairo_t* cr, const DotRaster& raster, InkRgb ink, MaskKind kind, std::vector<unsigned char>& png)
 {
-    std::vector<unsigned char> png;
-    cairo_save(cr);
-    if (kind == MaskKind::Multiplied) cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-    for (const DotRaster& raster : rasters) {
-        if (raster.columns <= 0 || raster.rows <= 0) continue;
-        std::vector<std::uint32_t> reordered = A1Words(raster);
-        const std::uint32_t* words = reordered.empty() ? raster.words.data() : reordered.data();
-        cairo_surface_t* mask =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(words)),
-                                                CAIRO_FORMAT_A1, raster.columns, raster.rows, raster.wordsPerRow * 4);
-        // cairo writes what it is given in place of its own encoding.
-        if (kind == MaskKind::Png && EncodeMaskPng(raster, png))
-            cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_PNG, png.data(), png.size(), nullptr, nullptr);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-        // From points to cells.
-        cairo_matrix_t matrix;
-        cairo_matrix_init_scale(&matrix, UnitsPerPointX / raster.cellWidth, UnitsPerPointY / raster.cellHeight);
-        cairo_matrix_translate(&matrix, -raster.left / UnitsPerPointX, -raster.top / UnitsPerPointY);
-        cairo_pattern_set_matrix(pattern, &matrix);
-        SetInk(cr, raster.color);
-        cairo_mask(cr, pattern);
-        cairo_pattern_destroy(pattern);
-        // cairo keeps what it still needs of the cells; they are ours.
-        cairo_surface_finish(mask);
-        cairo_surface_destroy(mask);
-    }
-    cairo_restore(cr);
+    if (raster.columns <= 0 || raster.rows <= 0) return;
+    std::vector<std::uint32_t> reordered = A1Words(raster);
+    const std::uint32_t* words = reordered.empty() ? raster.words.data() : reordered.data();
+    cairo_surface_t* mask =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(words)),
+                                            CAIRO_FORMAT_A1, raster.columns, raster.rows, raster.wordsPerRow * 4);
+    // cairo writes what it is given in place of its own encoding.
+    if (kind == MaskKind::Png && EncodeMaskPng(raster, png))
+        cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_PNG, png.data(), png.size(), nullptr, nullptr);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    // From points to cells.
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, UnitsPerPointX / raster.cellWidth, UnitsPerPointY / raster.cellHeight);
+    cairo_matrix_translate(&matrix, -raster.left / UnitsPerPointX, -raster.top / UnitsPerPointY);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    SetColour(cr, ink);
+    cairo_mask(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    // cairo keeps what it still needs of the cells; they are ours.
+    cairo_surface_finish(mask);
+    cairo_surface_destroy(mask);
 }
 
 bool Black(InkColor color) { return color == InkColor::Black; }
@@ -135,7 +129,15 @@ void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffer
 {
     for (const TextRun& run : page.texts) DrawText(cr, run, fonts, buffers);
     FillBoxes(cr, page.rules);
-    MaskDots(cr, page.dots, masks);
+    std::vector<unsigned char> png;
+    if (masks == MaskKind::Png) {
+        for (const MixedDots& dots : MixInks(page.dots, mostDotCells)) MaskDots(cr, CellsOf(dots), dots.colour, masks, png);
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    for (const DotRaster& raster : page.dots) MaskDots(cr, raster, ColourOf(raster.color), masks, png);
+    cairo_restore(cr);
 }
 
 void DrawBandLines(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, std::int64_t top,

@@ -16,9 +16,10 @@ struct TextBuffers {
     std::vector<cairo_text_cluster_t> clusters;
 };
 
-// How a document holds each ink's dots, one image mask an ink: multiplied
-// over what is under them (a PDF's blend), or with the mask written as a
-// 1-bit PNG of ours (SVG, whose inks are mixed before: MixInks).
+// How a document holds the dots, each an image mask: one an ink, multiplied
+// over what is under them (a PDF's blend), or one a set of inks printed
+// over each other, in the colour they mix to, each mask a 1-bit PNG of ours
+// (SVG, which lays one colour over another).
 enum class MaskKind { Multiplied, Png };
 
 // Draws the page on cr, whose user space is in points from the sheet's

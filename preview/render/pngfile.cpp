@@ -14,6 +14,11 @@ namespace {
 // it twice as large, and trying every filter only costs time.
 constexpr int compressionLevel = 4;
 constexpr int rowFilters = PNG_FILTER_UP;
+// A mask of dots, one bit a cell: on 24 sheets of Ghostscript's halftone,
+// level 2 without a filter writes less than level 4 with Up, in two thirds
+// of its time; any filter only makes the noise of a halftone larger.
+constexpr int maskCompressionLevel = 2;
+constexpr int maskRowFilters = PNG_FILTER_NONE;
 
 void WriteData(png_structp png, png_bytep bytes, png_size_t count)
 {
@@ -80,8 +85,8 @@ bool EncodeMask(png_structp png, png_infop info, const DotRaster& raster, std::v
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &bytes, AppendData, Flush);
-    png_set_compression_level(png, compressionLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, rowFilters);
+    png_set_compression_level(png, maskCompressionLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, maskRowFilters);
     png_set_IHDR(png, info, static_cast<png_uint_32>(raster.columns), static_cast<png_uint_32>(raster.rows), 1,
                  PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);

@@ -9,3 +9,8 @@ inline const std::uint32_t* RowWords(const DotRaster& raster, std::int32_t row)
 {
     return raster.words.data() + std::size_t(row) * std::size_t(raster.wordsPerRow);
 }
+
+inline std::uint32_t* RowWords(DotRaster& raster, std::int32_t row)
+{
+    return raster.words.data() + std::size_t(row) * std::size_t(raster.wordsPerRow);
+}
