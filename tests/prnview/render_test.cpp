@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "readback.h"
+#include "inkmix.h"
 #include "render.h"
 #include "target.h"
 #include "work_dir.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -292,9 +298,43 @@ TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
     EXPECT_EQ(colour.At(blockX + 1, blockY + 28), RgbOf(ColourOf(InkColor::Magenta)));
 }
 
+// The colours an SVG's masks are filled with, as cairo writes them
+// (percentages of 255), and the bit depth of each mask's PNG.
+struct SvgMasks {
+    std::vector<Rgb> fills;
+    std::vector<int> bitDepths;
+};
+
+int Base64Value(char c)
+{
+    const std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    return static_cast<int>(digits.find(c));
+}
+
+SvgMasks MasksOf(const std::string& svg)
+{
+    SvgMasks masks;
+    for (std::size_t at = svg.find("mask=\"url"); at != std::string::npos; at = svg.find("mask=\"url", at + 1)) {
+        const std::size_t fill = svg.rfind("fill:rgb(", at);
+        double r = 0, g = 0, b = 0;
+        if (fill == std::string::npos || std::sscanf(svg.c_str() + fill, "fill:rgb(%lf%%,%lf%%,%lf%%)", &r, &g, &b) != 3)
+            continue;
+        const auto channel = [](double percent) { return static_cast<int>(std::lround(percent * 2.55)); };
+        masks.fills.push_back({channel(r), channel(g), channel(b)});
+    }
+    // IHDR's bit depth is the PNG's 25th byte: the 33rd to 36th digits.
+    for (std::size_t at = svg.find("base64,"); at != std::string::npos; at = svg.find("base64,", at + 1)) {
+        const std::string digits = svg.substr(at + 7 + 32, 4);
+        const int bits = Base64Value(digits[0]) << 18 | Base64Value(digits[1]) << 12 | Base64Value(digits[2]) << 6;
+        masks.bitDepths.push_back(bits >> 16 & 0xFF);
+    }
+    return masks;
+}
+
 // Blocks of magenta, cyan and yellow dots printed over each other, at
 // 144 dpi a cell a pixel across and two down: where they overlap, their
-// colours multiply, in the PDF (drawn by poppler) and in a picture alike.
+// colours multiply, in the PDF (drawn by poppler) and in a picture alike;
+// an SVG fills each set of inks that share cells in their mixed colour.
 TEST_F(RenderTest, OverprintedInksMultiply)
 {
     Page page = Sheet();
@@ -316,6 +356,7 @@ TEST_F(RenderTest, OverprintedInksMultiply)
         {{210, 230}, Mix(magenta, yellow)},
         {{225, 230}, Mix(Mix(magenta, cyan), yellow)},
         {{235, 230}, Mix(magenta, cyan)},
+        {{210, 250}, yellow},
         {{270, 230}, {255, 255, 255}},
     };
     EXPECT_EQ(Mix(magenta, yellow), ColourOf(InkColor::Red));
@@ -333,6 +374,43 @@ TEST_F(RenderTest, OverprintedInksMultiply)
                                                   << got.red << "," << got.green << "," << got.blue;
         }
     }
+    ASSERT_TRUE(Render({page}, OutputFormat::Svg, dir.path / "page.svg"));
+    const SvgMasks svg = MasksOf(ReadFile(dir.path / "page-1.svg"));
+    const InkRgb regions[] = {magenta, cyan, yellow, Mix(magenta, cyan), Mix(magenta, yellow), Mix(Mix(magenta, cyan), yellow)};
+    ASSERT_EQ(svg.fills.size(), std::size(regions));
+    for (const InkRgb& region : regions) {
+        EXPECT_TRUE(std::any_of(svg.fills.begin(), svg.fills.end(), [&](const Rgb& fill) { return Near(RgbOf(region), fill, 1); }))
+            << int(region.red) << "," << int(region.green) << "," << int(region.blue);
+    }
+    EXPECT_EQ(svg.bitDepths, std::vector<int>(std::size(regions), 1)) << "one bit a cell";
+}
+
+// Inks on grids of their own meet on one grid that holds both: the units
+// each set of inks covers alone, in the colour it mixes to.
+TEST(MixInks, InksOfTwoGridsShareTheUnitsTheyBothCover)
+{
+    DotRaster magenta = BlankRaster(InkColor::Magenta, 0, 0, 3, 5, 4, 1);  // x 0 to 12
+    DotRaster cyan = BlankRaster(InkColor::Cyan, 1, 0, 2, 5, 3, 1);        // x 1 to 7
+    DotRaster far = BlankRaster(InkColor::Yellow, 100, 100, 2, 5, 1, 1);   // meets neither
+    for (int c = 0; c < 4; ++c) SetCell(magenta, c, 0);
+    for (int c = 0; c < 3; ++c) SetCell(cyan, c, 0);
+    SetCell(far, 0, 0);
+    const std::vector<DotRaster> rasters = {magenta, cyan, far};
+    const std::vector<MixedDots> mixed = MixInks(rasters, 1000);
+    std::map<std::tuple<int, int, int>, std::int64_t> units;  // colour -> units across covered
+    for (const MixedDots& dots : mixed) {
+        const DotRaster& cells = CellsOf(dots);
+        for (std::int32_t c = 0; c < cells.columns; ++c)
+            units[{dots.colour.red, dots.colour.green, dots.colour.blue}] += CellSet(cells, c, 0) ? cells.cellWidth : 0;
+    }
+    const auto key = [](InkRgb c) { return std::tuple<int, int, int>{c.red, c.green, c.blue}; };
+    const InkRgb m = ColourOf(InkColor::Magenta), cy = ColourOf(InkColor::Cyan);
+    EXPECT_EQ((std::map<std::tuple<int, int, int>, std::int64_t>{
+                  {key(m), 6}, {key(Mix(m, cy)), 6}, {key(ColourOf(InkColor::Yellow)), 2}}),
+              units);
+    EXPECT_EQ(&rasters[2], mixed.front().ink) << "a raster that meets none is drawn as it is";
+    // Past the cells allowed, the rasters stay as they are.
+    EXPECT_EQ(3u, MixInks(rasters, 11).size());
 }
 
 TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
