@@ -1,6 +1,7 @@
 #include "coverage.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "division.h"
 #include "rasterrows.h"
@@ -57,9 +58,22 @@ bool Across(CoverageSampler& s, std::int32_t row)
     const std::uint32_t* words = RowWords(*s.raster, row);
     s.rowBlank = std::all_of(words, words + s.raster->wordsPerRow, [](std::uint32_t w) { return w == 0; });
     if (s.rowBlank) return false;
-    for (int p = s.firstPixel; p < s.endPixel; ++p) {
-        const CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
-        s.across[static_cast<std::size_t>(p)] = o.count > 0 ? InkAcross(s, o, words) : 0;
+    std::uint32_t* across = s.across.data() + 1;
+    if (s.cells.empty()) {
+        for (int p = s.firstPixel; p < s.endPixel; ++p) {
+            const CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
+            across[p] = o.count > 0 ? InkAcross(s, o, words) : 0;
+        }
+        return true;
+    }
+    std::fill(across + s.firstPixel - 1, across + s.endPixel + 1, 0u);
+    const CoverageSampler::Spread* cells = s.cells.data();
+    for (std::int32_t w = 0; w < s.raster->wordsPerRow; ++w) {
+        for (std::uint32_t set = words[w]; set != 0; set &= set - 1) {
+            const CoverageSampler::Spread& cell = cells[w * 32 + std::countr_zero(set)];
+            across[cell.column] += cell.first;
+            across[cell.column + 1] += cell.second;
+        }
     }
     return true;
 }
@@ -92,7 +106,19 @@ CoverageSampler StartSampler(const DotRaster& raster, int dpi, int width)
         o.firstShort = s.cellWidth - overlap(first, from, to);
         o.lastShort = o.count == 1 ? 0 : s.cellWidth - overlap(last, from, to);
     }
-    s.across.resize(static_cast<std::size_t>(width));
+    if (cell <= pixelWidth) {
+        s.cells.resize(static_cast<std::size_t>(raster.wordsPerRow) * 32);
+        for (std::int32_t c = 0; c < raster.columns; ++c) {
+            const std::int64_t from = left + c * cell, column = FloorDiv(from, pixelWidth);
+            CoverageSampler::Spread& spread = s.cells[static_cast<std::size_t>(c)];
+            spread.column = static_cast<std::int32_t>(std::clamp<std::int64_t>(column, -1, width - 1));
+            if (column < -1 || column >= width) continue;  // off the picture
+            const std::int64_t split = std::min((column + 1) * pixelWidth, from + cell);
+            spread.first = column < 0 ? 0 : static_cast<std::uint32_t>(split - from);
+            spread.second = column + 1 >= width ? 0 : static_cast<std::uint32_t>(from + cell - split);
+        }
+    }
+    s.across.resize(static_cast<std::size_t>(width) + 2);
     s.area.resize(static_cast<std::size_t>(width));
     return s;
 }
@@ -107,7 +133,7 @@ bool SampleRow(CoverageSampler& s, int y, std::vector<std::uint8_t>& coverage)
     const std::int64_t end = std::min<std::int64_t>(FloorDiv(to - 1 - top, cell) + 1, raster.rows);
     bool inked = false;
     std::uint32_t* area = s.area.data();
-    const std::uint32_t* across = s.across.data();
+    const std::uint32_t* across = s.across.data() + 1;
     for (std::int64_t row = first; row < end; ++row) {
         if (!Across(s, static_cast<std::int32_t>(row))) continue;
         const auto height =

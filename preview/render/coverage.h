@@ -23,9 +23,17 @@ struct CoverageSampler {
     };
     std::vector<Overlap> columns;
     std::uint32_t cellWidth = 0;
+    // Cells no wider than a pixel ink at most two: for each cell, the
+    // first column it reaches (from -1, none past the picture) and its width
+    // in that column and the next, so that only set cells cost time.
+    struct Spread {
+        std::int32_t column = 0;
+        std::uint32_t first = 0, second = 0;
+    };
+    std::vector<Spread> cells;  // empty when cells are wider than a pixel
     std::int32_t rowAcross = -1;  // the raster row whose cover across is kept
     bool rowBlank = true;
-    std::vector<std::uint32_t> across;  // that row's width of ink in each column
+    std::vector<std::uint32_t> across;  // that row's width of ink in each column, from column -1
     std::vector<std::uint32_t> area;    // the pixel row being sampled
 };
 

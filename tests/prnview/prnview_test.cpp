@@ -203,7 +203,7 @@ TEST_F(Prnview, ATerminalAsStandardInputOrOutputIsAWrongCommandLine)
     }
 }
 
-TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
+TEST_F(Prnview, PicturesAreOneFileASheetWithTheDotsAndRules)
 {
     // Two columns of 8 dots at 60 dpi, then underlined text, then a sheet
     // with one character. At 144 dpi: dots 4.8 x 16 px at (36, 36).
@@ -220,7 +220,7 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
     const Rgb white{255, 255, 255}, black{0, 0, 0};
     for (int y = 34; y < 55; ++y) {
         for (int x = 34; x < 44; ++x) {
-            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // the edges' rounding
+            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // partly covered at the edges
             const bool dot = x > 36 && x < 40 && y > 36 && y < 52;
             EXPECT_EQ(first.At(x, y), dot ? black : white) << x << "," << y;
         }

@@ -233,6 +233,36 @@ TEST_F(RenderTest, RulesAndDotsInkTheShareOfEachPixelTheyCover)
     }
 }
 
+// Dots whose cells reach past the sheet's edges, narrower and wider than
+// a pixel, are cut there: the picture's edge pixels are ink.
+TEST_F(RenderTest, DotsPastTheSheetsEdgesAreCutThere)
+{
+    Page page = Sheet();
+    DotRaster narrow = BlankRaster(InkColor::Black, -7, -10, 3, 15, 2100, 2);
+    DotRaster wide = BlankRaster(InkColor::Black, -70, 11880 - 20, 50, 45, 130, 1);
+    for (int c = 0; c < 2100; ++c) SetCell(narrow, c, 0), SetCell(narrow, c, 1);
+    for (int c = 0; c < 130; ++c) SetCell(wide, c, 0);
+    page.dots = {narrow, wide};
+    for (int dpi : {72, 300}) {
+        OutputTarget target;
+        target.output = (dir.path / "edge.png").string();
+        RenderSetup setup;
+        setup.format = OutputFormat::Png;
+        setup.fontFamily = fullFamily;
+        setup.dpi = dpi;
+        Renderer renderer;
+        ASSERT_TRUE(StartRenderer(renderer, setup, TargetFor(target)));
+        ASSERT_TRUE(RenderPage(renderer, page));
+        ASSERT_TRUE(EndRenderer(renderer) && CommitTarget(target));
+        const Picture picture = ReadPng(dir.path / "edge-1.png");
+        ASSERT_EQ(picture.width, 17 * dpi / 2);
+        for (int x : {0, picture.width / 2, picture.width - 1}) {
+            EXPECT_EQ(picture.At(x, 0), (Rgb{0, 0, 0})) << dpi << " dpi, " << x;
+            EXPECT_EQ(picture.At(x, picture.height - 1), (Rgb{0, 0, 0})) << dpi << " dpi, " << x;
+        }
+    }
+}
+
 // A checkerboard of 240 x 216 dpi cells (3 x 5 units) with a solid block:
 // one stencil mask in the PDF, each cell where the model put it, and the
 // same cells in a picture.
