@@ -67,7 +67,9 @@ bool At(const Ink& ink, int x, int y)
            ink.cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(ink.width) + static_cast<std::size_t>(x)];
 }
 
-class Ghostscript : public testing::TestWithParam<DriverCase> {
+// Ghostscript and prnview run in a scratch directory, on a table of cases.
+template <typename Case>
+class Runs : public testing::TestWithParam<Case> {
 protected:
     PipedRun Run(const char* program, std::vector<std::string> args)
     {
@@ -77,6 +79,8 @@ protected:
     }
     WorkDir dir;
 };
+
+class Ghostscript : public Runs<DriverCase> {};
 
 TEST_P(Ghostscript, EveryDotOfTheDriversStreamIsWhereGhostscriptDrawsIt)
 {
@@ -195,16 +199,7 @@ double Darkness(const Picture& picture, int x0, int y0, int x1, int y1, int step
     return count ? sum / count : 0;
 }
 
-class Halftone : public testing::TestWithParam<HalftoneCase> {
-protected:
-    PipedRun Run(const char* program, std::vector<std::string> args)
-    {
-        RunOptions options = ProgramIn(program, dir.path.string());
-        options.args = std::move(args);
-        return RunPiped(options, "", milliseconds(120000));
-    }
-    WorkDir dir;
-};
+class Halftone : public Runs<HalftoneCase> {};
 
 TEST_P(Halftone, APicturesGreyIsTheShareOfThePaperTheDotsCover)
 {
