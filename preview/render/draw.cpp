@@ -131,7 +131,11 @@ void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffer
     FillBoxes(cr, page.rules);
     std::vector<unsigned char> png;
     if (masks == MaskKind::Png) {
-        for (const MixedDots& dots : MixInks(page.dots, mostDotCells)) MaskDots(cr, CellsOf(dots), dots.colour, masks, png);
+        // cairo keeps every mask till the sheet ends: as many cells again
+        // as the sheet's own rasters may take.
+        const InkMix mix = PlanMix(page.dots, 2 * mostDotCells);
+        for (const DotRaster* raster : mix.alone) MaskDots(cr, *raster, ColourOf(raster->color), masks, png);
+        for (const InkSet& set : mix.sets) MaskDots(cr, CellsOfSet(mix, set), ColourOfSet(mix, set), masks, png);
         return;
     }
     cairo_save(cr);

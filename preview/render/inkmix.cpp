@@ -34,81 +34,122 @@ void SetRun(std::uint32_t* words, std::int64_t from, std::int64_t to)
     }
 }
 
-}  // namespace
-
-std::vector<MixedDots> MixInks(const std::vector<DotRaster>& rasters, std::int64_t mostCells)
+// Each row of the mix's grid with every ink's cells in it, a word at a
+// time: visit(row, word, ink words) for each word some ink sets.
+template <typename Visit>
+void EachInkedWord(const InkMix& mix, Visit visit)
 {
-    std::vector<MixedDots> mixed;
-    std::vector<const DotRaster*> group;  // the rasters that meet another
-    for (const DotRaster& r : rasters) {
-        if (!Drawn(r)) continue;
-        const bool meets = std::any_of(rasters.begin(), rasters.end(), [&](const DotRaster& other) {
-            return &other != &r && Drawn(other) && Meet(ExtentOf(r), ExtentOf(other));
-        });
-        if (meets) group.push_back(&r);
-        else mixed.push_back({ColourOf(r.color), &r, {}});
-    }
-    if (group.empty()) return mixed;
-    // One grid whose lines hold every raster's lines.
-    Extent all = ExtentOf(*group.front());
-    std::int64_t across = 0, down = 0;
-    for (const DotRaster* r : group) {
-        const Extent e = ExtentOf(*r);
-        all = {std::min(all.left, e.left), std::min(all.top, e.top), std::max(all.right, e.right),
-               std::max(all.bottom, e.bottom)};
-        across = std::gcd(across, std::int64_t(r->cellWidth));
-        down = std::gcd(down, std::int64_t(r->cellHeight));
-    }
-    for (const DotRaster* r : group) {
-        across = std::gcd(across, r->left - all.left);
-        down = std::gcd(down, r->top - all.top);
-    }
-    const std::int64_t columns = (all.right - all.left) / across, rows = (all.bottom - all.top) / down;
-    if (columns > INT32_MAX || rows > INT32_MAX || columns * rows > mostCells) {
-        for (const DotRaster* r : group) mixed.push_back({ColourOf(r->color), r, {}});
-        return mixed;
-    }
-    const std::size_t inks = group.size();
-    const int wordsPerRow = static_cast<int>((columns + 31) / 32);
-    // Each ink's row on the common grid, kept while the ink's row is the same.
-    std::vector<std::vector<std::uint32_t>> spread(inks, std::vector<std::uint32_t>(std::size_t(wordsPerRow)));
-    std::vector<std::int64_t> spreadRow(inks, -1);
-    std::vector<int> regionOf(std::size_t(1) << inks, -1);  // a set of inks -> its place in mixed
-    for (std::int64_t row = 0; row < rows; ++row) {
-        const std::int64_t y = all.top + row * down;
+    const std::size_t inks = mix.group.size(), wordsPerRow = std::size_t(mix.columns + 31) / 32;
+    std::vector<std::vector<std::uint32_t>> spread(inks, std::vector<std::uint32_t>(wordsPerRow));
+    std::vector<std::int64_t> spreadRow(inks, -1);  // the ink's row spread, kept while it lasts
+    std::vector<std::uint32_t> words(inks);
+    for (std::int32_t row = 0; row < mix.rows; ++row) {
+        const std::int64_t y = mix.top + std::int64_t(row) * mix.down;
         for (std::size_t i = 0; i < inks; ++i) {
-            const DotRaster& r = *group[i];
+            const DotRaster& r = *mix.group[i];
             const std::int64_t own = y >= r.top && y < ExtentOf(r).bottom ? (y - r.top) / r.cellHeight : -1;
             if (own == spreadRow[i]) continue;
             spreadRow[i] = own;
             std::fill(spread[i].begin(), spread[i].end(), 0u);
             if (own < 0) continue;
-            const std::uint32_t* words = RowWords(r, static_cast<std::int32_t>(own));
-            const std::int64_t offset = (r.left - all.left) / across, width = r.cellWidth / across;
+            const std::uint32_t* cells = RowWords(r, static_cast<std::int32_t>(own));
+            const std::int64_t offset = (r.left - mix.left) / mix.across, width = r.cellWidth / mix.across;
             for (std::int32_t c = 0; c < r.columns; ++c)
-                if (words[c >> 5] >> (c & 31) & 1u) SetRun(spread[i].data(), offset + c * width, offset + (c + 1) * width);
+                if (cells[c >> 5] >> (c & 31) & 1u) SetRun(spread[i].data(), offset + c * width, offset + (c + 1) * width);
         }
-        for (int w = 0; w < wordsPerRow; ++w) {
+        for (std::size_t w = 0; w < wordsPerRow; ++w) {
             std::uint32_t any = 0;
-            for (std::size_t i = 0; i < inks; ++i) any |= spread[i][std::size_t(w)];
-            if (any == 0) continue;
-            for (std::size_t set = 1; set < regionOf.size(); ++set) {
-                std::uint32_t cells = any;
-                for (std::size_t i = 0; i < inks && cells; ++i) cells &= set >> i & 1u ? spread[i][std::size_t(w)] : ~spread[i][std::size_t(w)];
-                if (cells == 0) continue;
-                if (regionOf[set] < 0) {
-                    InkRgb colour;
-                    for (std::size_t i = 0; i < inks; ++i)
-                        if (set >> i & 1u) colour = Mix(colour, ColourOf(group[i]->color));
-                    regionOf[set] = static_cast<int>(mixed.size());
-                    mixed.push_back({colour, nullptr,
-                                     BlankRaster(InkColor::Black, all.left, all.top, static_cast<std::int32_t>(across),
-                                                 static_cast<std::int32_t>(down), static_cast<std::int32_t>(columns),
-                                                 static_cast<std::int32_t>(rows))});
-                }
-                RowWords(mixed[std::size_t(regionOf[set])].cells, static_cast<std::int32_t>(row))[w] |= cells;
-            }
+            for (std::size_t i = 0; i < inks; ++i) any |= words[i] = spread[i][w];
+            if (any != 0) visit(row, w, words);
         }
     }
-    return mixed;
+}
+
+// The cells of a word that hold exactly the inks of set.
+std::uint32_t OnlyThose(const std::vector<std::uint32_t>& words, std::uint32_t set)
+{
+    std::uint32_t cells = ~0u;
+    for (std::size_t i = 0; i < words.size() && cells; ++i) cells &= set >> i & 1u ? words[i] : ~words[i];
+    return cells;
+}
+
+}  // namespace
+
+InkMix PlanMix(const std::vector<DotRaster>& rasters, std::int64_t mostCells)
+{
+    InkMix mix;
+    for (const DotRaster& r : rasters) {
+        if (!Drawn(r)) continue;
+        const bool meets = std::any_of(rasters.begin(), rasters.end(), [&](const DotRaster& other) {
+            return &other != &r && Drawn(other) && Meet(ExtentOf(r), ExtentOf(other));
+        });
+        (meets ? mix.group : mix.alone).push_back(&r);
+    }
+    if (mix.group.empty()) return mix;
+    // One grid whose lines hold every raster's lines.
+    Extent all = ExtentOf(*mix.group.front());
+    for (const DotRaster* r : mix.group) {
+        const Extent e = ExtentOf(*r);
+        all = {std::min(all.left, e.left), std::min(all.top, e.top), std::max(all.right, e.right),
+               std::max(all.bottom, e.bottom)};
+        mix.across = std::gcd(mix.across, std::int64_t(r->cellWidth));
+        mix.down = std::gcd(mix.down, std::int64_t(r->cellHeight));
+    }
+    for (const DotRaster* r : mix.group) {
+        mix.across = std::gcd(mix.across, r->left - all.left);
+        mix.down = std::gcd(mix.down, r->top - all.top);
+    }
+    const std::int64_t columns = (all.right - all.left) / mix.across, rows = (all.bottom - all.top) / mix.down;
+    if (columns > INT32_MAX || rows > INT32_MAX || columns * rows > mostCells) {
+        mix.alone.insert(mix.alone.end(), mix.group.begin(), mix.group.end());
+        mix.group.clear();
+        return mix;
+    }
+    mix.left = all.left, mix.top = all.top;
+    mix.columns = static_cast<std::int32_t>(columns), mix.rows = static_cast<std::int32_t>(rows);
+    std::vector<InkSet> found(std::size_t(1) << mix.group.size());  // by inks; none found while endRow is 0
+    EachInkedWord(mix, [&](std::int32_t row, std::size_t w, const std::vector<std::uint32_t>& words) {
+        for (std::uint32_t inks = 1; inks < found.size(); ++inks) {
+            if (OnlyThose(words, inks) == 0) continue;
+            InkSet& set = found[inks];
+            const auto word = static_cast<std::int32_t>(w);
+            if (set.endRow == 0) set = {inks, row, row + 1, word, word + 1};
+            set.endRow = row + 1;
+            set.firstWord = std::min(set.firstWord, word), set.endWord = std::max(set.endWord, word + 1);
+        }
+    });
+    std::int64_t cells = 0;
+    for (const InkSet& set : found) {
+        if (set.endRow == 0) continue;
+        mix.sets.push_back(set);
+        cells += std::int64_t(set.endRow - set.firstRow) * (set.endWord - set.firstWord) * 32;
+    }
+    if (cells > mostCells) {
+        mix.alone.insert(mix.alone.end(), mix.group.begin(), mix.group.end());
+        mix.group.clear();
+        mix.sets.clear();
+    }
+    return mix;
+}
+
+DotRaster CellsOfSet(const InkMix& mix, const InkSet& set)
+{
+    const std::int32_t columns = std::min(mix.columns, set.endWord * 32) - set.firstWord * 32;
+    DotRaster cells = BlankRaster(InkColor::Black, mix.left + std::int64_t(set.firstWord) * 32 * mix.across,
+                                  mix.top + std::int64_t(set.firstRow) * mix.down, static_cast<std::int32_t>(mix.across),
+                                  static_cast<std::int32_t>(mix.down), columns, set.endRow - set.firstRow);
+    EachInkedWord(mix, [&](std::int32_t row, std::size_t w, const std::vector<std::uint32_t>& words) {
+        const auto word = static_cast<std::int32_t>(w);
+        if (row < set.firstRow || row >= set.endRow || word < set.firstWord || word >= set.endWord) return;
+        RowWords(cells, row - set.firstRow)[word - set.firstWord] |= OnlyThose(words, set.inks);
+    });
+    return cells;
+}
+
+InkRgb ColourOfSet(const InkMix& mix, const InkSet& set)
+{
+    InkRgb colour;
+    for (std::size_t i = 0; i < mix.group.size(); ++i)
+        if (set.inks >> i & 1u) colour = Mix(colour, ColourOf(mix.group[i]->color));
+    return colour;
 }

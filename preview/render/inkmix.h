@@ -8,15 +8,27 @@
 #include "dotraster.h"
 #include "inkcolor.h"
 
-struct MixedDots {
-    InkRgb colour;
-    const DotRaster* ink = nullptr;  // an ink's own raster, overprinted by none
-    DotRaster cells;                 // else the cells of one set of inks
+// The rasters that meet another, on one grid holding all their cells, and
+// the sets of them (bit i: group[i]) that some cell holds, each with the
+// rows and words of the grid it reaches.
+struct InkSet {
+    std::uint32_t inks = 0;
+    std::int32_t firstRow = 0, endRow = 0, firstWord = 0, endWord = 0;
 };
 
-inline const DotRaster& CellsOf(const MixedDots& dots) { return dots.ink ? *dots.ink : dots.cells; }
+struct InkMix {
+    std::vector<const DotRaster*> alone;  // drawn as they are
+    std::vector<const DotRaster*> group;
+    std::int64_t left = 0, top = 0, across = 0, down = 0;  // the grid
+    std::int32_t columns = 0, rows = 0;
+    std::vector<InkSet> sets;
+};
 
-// The rasters as regions of one colour each, none over another. Rasters
-// that meet are laid on one grid holding all their cells; past mostCells
-// of it they stay as they are, the last printed over the others.
-std::vector<MixedDots> MixInks(const std::vector<DotRaster>& rasters, std::int64_t mostCells);
+// Rasters that meet none stay alone; so do all when the sets' cells would
+// take more than mostCells together (a document may hold every mask till
+// the sheet ends), the last printed then over the others.
+InkMix PlanMix(const std::vector<DotRaster>& rasters, std::int64_t mostCells);
+// The cells that hold exactly the inks of set, on the mix's grid: one at a
+// time, so that a sheet's sets never take more than one raster together.
+DotRaster CellsOfSet(const InkMix& mix, const InkSet& set);
+InkRgb ColourOfSet(const InkMix& mix, const InkSet& set);

@@ -417,7 +417,7 @@ TEST_F(RenderTest, OverprintedInksMultiply)
 
 // Inks on grids of their own meet on one grid that holds both: the units
 // each set of inks covers alone, in the colour it mixes to.
-TEST(MixInks, InksOfTwoGridsShareTheUnitsTheyBothCover)
+TEST(InkMix, InksOfTwoGridsShareTheUnitsTheyBothCover)
 {
     DotRaster magenta = BlankRaster(InkColor::Magenta, 0, 0, 3, 5, 4, 1);  // x 0 to 12
     DotRaster cyan = BlankRaster(InkColor::Cyan, 1, 0, 2, 5, 3, 1);        // x 1 to 7
@@ -426,21 +426,21 @@ TEST(MixInks, InksOfTwoGridsShareTheUnitsTheyBothCover)
     for (int c = 0; c < 3; ++c) SetCell(cyan, c, 0);
     SetCell(far, 0, 0);
     const std::vector<DotRaster> rasters = {magenta, cyan, far};
-    const std::vector<MixedDots> mixed = MixInks(rasters, 1000);
+    const InkMix mix = PlanMix(rasters, 1000);
+    EXPECT_EQ(std::vector<const DotRaster*>{&rasters[2]}, mix.alone) << "a raster that meets none is drawn as it is";
     std::map<std::tuple<int, int, int>, std::int64_t> units;  // colour -> units across covered
-    for (const MixedDots& dots : mixed) {
-        const DotRaster& cells = CellsOf(dots);
+    for (const InkSet& set : mix.sets) {
+        const DotRaster cells = CellsOfSet(mix, set);
+        const InkRgb colour = ColourOfSet(mix, set);
         for (std::int32_t c = 0; c < cells.columns; ++c)
-            units[{dots.colour.red, dots.colour.green, dots.colour.blue}] += CellSet(cells, c, 0) ? cells.cellWidth : 0;
+            units[{colour.red, colour.green, colour.blue}] += CellSet(cells, c, 0) ? cells.cellWidth : 0;
     }
     const auto key = [](InkRgb c) { return std::tuple<int, int, int>{c.red, c.green, c.blue}; };
     const InkRgb m = ColourOf(InkColor::Magenta), cy = ColourOf(InkColor::Cyan);
-    EXPECT_EQ((std::map<std::tuple<int, int, int>, std::int64_t>{
-                  {key(m), 6}, {key(Mix(m, cy)), 6}, {key(ColourOf(InkColor::Yellow)), 2}}),
-              units);
-    EXPECT_EQ(&rasters[2], mixed.front().ink) << "a raster that meets none is drawn as it is";
-    // Past the cells allowed, the rasters stay as they are.
-    EXPECT_EQ(3u, MixInks(rasters, 11).size());
+    EXPECT_EQ((std::map<std::tuple<int, int, int>, std::int64_t>{{key(m), 6}, {key(Mix(m, cy)), 6}}), units);
+    // Past the cells allowed, a word of 32 a set, the rasters stay as they are.
+    EXPECT_EQ(1u, PlanMix(rasters, 64).alone.size());
+    EXPECT_EQ(3u, PlanMix(rasters, 63).alone.size());
 }
 
 TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
