@@ -2,7 +2,6 @@
 
 #include "inkmix.h"
 #include "pngfile.h"
-#include "sheets.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -131,9 +130,7 @@ void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffer
     FillBoxes(cr, page.rules);
     std::vector<unsigned char> png;
     if (masks == MaskKind::Png) {
-        // cairo keeps every mask till the sheet ends: as many cells again
-        // as the sheet's own rasters may take.
-        const InkMix mix = PlanMix(page.dots, 2 * mostDotCells);
+        const InkMix mix = PlanMix(page.dots, mostMixedCells);
         for (const DotRaster* raster : mix.alone) MaskDots(cr, *raster, ColourOf(raster->color), masks, png);
         for (const InkSet& set : mix.sets) MaskDots(cr, CellsOfSet(mix, set), ColourOfSet(mix, set), masks, png);
         return;

@@ -7,6 +7,11 @@
 
 #include "dotraster.h"
 #include "inkcolor.h"
+#include "sheets.h"
+
+// The cells a sheet's sets of inks may take together: as many again as its
+// own rasters, since a document holds every mask till the sheet ends.
+constexpr std::int64_t mostMixedCells = 2 * mostDotCells;
 
 // The rasters that meet another, on one grid holding all their cells, and
 // the sets of them (bit i: group[i]) that some cell holds, each with the

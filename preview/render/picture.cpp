@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "coverage.h"
+#include "inkmix.h"
 
 namespace {
 
@@ -15,39 +16,56 @@ constexpr std::int64_t bandBytes = std::int64_t(4) << 20;
 // Scales a value of 0 to 255 by a factor of 0 to 255 * 255.
 std::uint8_t Scaled(unsigned value, unsigned factor) { return static_cast<std::uint8_t>((value * factor + 32512) / 65025); }
 
-// What ink of coverage 0-255 lets through of each channel, as a factor of
-// 0 to 255 * 255: the paper's light less the share the ink takes.
-struct InkFactors {
-    unsigned red[256], green[256], blue[256];
+// Dots of one colour sampled into a picture: an ink alone, or a set of
+// inks printed over each other.
+struct DotsSampler {
+    CoverageSampler sampler;
+    InkRgb colour;
 };
 
-InkFactors FactorsOf(InkRgb ink)
+// What the dots of a pixel row take of each channel's light, 0 to 255 * 255
+// a pixel: the light their colours stop, by the share of the pixel each
+// covers. Colours that cover cells apart add up, as areas do.
+struct TakenRow {
+    std::vector<std::uint32_t> light;  // red, green, blue of each pixel
+    int first = 0, end = 0;            // the pixels taken from
+};
+
+void Take(TakenRow& taken, const std::vector<std::uint8_t>& coverage, InkRgb colour, int from, int to)
 {
-    InkFactors f;
-    for (unsigned a = 0; a < 256; ++a) {
-        f.red[a] = 65025 - a * (255u - ink.red);
-        f.green[a] = 65025 - a * (255u - ink.green);
-        f.blue[a] = 65025 - a * (255u - ink.blue);
+    if (taken.first >= taken.end) {
+        taken.first = from, taken.end = to;
+        std::fill(taken.light.begin() + 3 * from, taken.light.begin() + 3 * to, 0u);
     }
-    return f;
+    if (from < taken.first) std::fill(taken.light.begin() + 3 * from, taken.light.begin() + 3 * taken.first, 0u);
+    if (to > taken.end) std::fill(taken.light.begin() + 3 * taken.end, taken.light.begin() + 3 * to, 0u);
+    taken.first = std::min(taken.first, from), taken.end = std::max(taken.end, to);
+    const unsigned red = 255u - colour.red, green = 255u - colour.green, blue = 255u - colour.blue;
+    std::uint32_t* light = taken.light.data();
+    for (int x = from; x < to; ++x) {
+        const unsigned a = coverage[static_cast<std::size_t>(x)];
+        light[3 * x] += a * red, light[3 * x + 1] += a * green, light[3 * x + 2] += a * blue;
+    }
 }
 
-// Prints one ink's coverage of a row over what is there: in grey (coverage
-// of black) or RGB24, each channel multiplied by what the ink lets through.
-void InkRow(unsigned char* line, bool grey, const InkFactors& ink, const std::vector<std::uint8_t>& coverage, int from,
-            int to)
+// Prints what the dots took over what is there: coverage of black in grey,
+// or each channel of RGB24 multiplied by the light left to it.
+void Print(TakenRow& taken, unsigned char* line, bool grey)
 {
-    for (int x = from; x < to; ++x) {
-        const std::uint8_t a = coverage[static_cast<std::size_t>(x)];
-        if (a == 0) continue;
+    const std::uint32_t* light = taken.light.data();
+    const auto left = [](std::uint32_t t) { return 65025u - std::min(t, 65025u); };
+    for (int x = taken.first; x < taken.end; ++x) {
+        const std::uint32_t* t = light + 3 * x;
+        if ((t[0] | t[1] | t[2]) == 0) continue;
         if (grey) {
-            line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], ink.red[a]));
+            line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(t[0])));
             continue;
         }
         std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(line)[x];
-        pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, ink.red[a])) << 16 |
-                std::uint32_t(Scaled(pixel >> 8 & 0xFF, ink.green[a])) << 8 | Scaled(pixel & 0xFF, ink.blue[a]);
+        pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, left(t[0]))) << 16 |
+                std::uint32_t(Scaled(pixel >> 8 & 0xFF, left(t[1]))) << 8 | Scaled(pixel & 0xFF, left(t[2]));
     }
+    taken.first = taken.end = 0;
 }
 
 bool Failed(cairo_status_t status, std::string& error)
@@ -90,12 +108,18 @@ bool DrawPicture(const Page& page, int dpi, FontSet& fonts, TextBuffers& buffers
     if (!band.surface) band.surface = cairo_image_surface_create(format, width, rows);
     if (Failed(cairo_surface_status(band.surface), error)) return false;
 
-    std::vector<CoverageSampler> samplers;
-    std::vector<InkFactors> inks;
-    for (const DotRaster& raster : page.dots) {
-        samplers.push_back(StartSampler(raster, dpi, width));
-        inks.push_back(FactorsOf(ColourOf(raster.color)));
-    }
+    // Inks that meet are mixed exactly, the sets of them that share cells
+    // each in its own colour; past the mix's budget each ink is printed
+    // over the others as if they lay apart.
+    const InkMix mix = PlanMix(page.dots, mostMixedCells);
+    std::vector<DotRaster> sets;
+    std::vector<DotsSampler> alone, mixed;
+    for (const InkSet& set : mix.sets) sets.push_back(CellsOfSet(mix, set));
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        mixed.push_back({StartSampler(sets[i], dpi, width), ColourOfSet(mix, mix.sets[i])});
+    for (const DotRaster* raster : mix.alone) alone.push_back({StartSampler(*raster, dpi, width), ColourOf(raster->color)});
+    TakenRow taken;
+    taken.light.resize(3 * static_cast<std::size_t>(width));
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width));
     const double scale = dpi / 72.0;
     for (int top = 0; top < height; top += rows) {
@@ -124,9 +148,15 @@ bool DrawPicture(const Page& page, int dpi, FontSet& fonts, TextBuffers& buffers
         const int bandStride = cairo_image_surface_get_stride(band.surface);
         for (int y = 0; y < count; ++y) {
             unsigned char* line = data + static_cast<std::ptrdiff_t>(y) * bandStride;
-            for (std::size_t i = 0; i < samplers.size(); ++i)
-                if (SampleRow(samplers[i], top + y, coverage))
-                    InkRow(line, writer.grey, inks[i], coverage, samplers[i].firstPixel, samplers[i].endPixel);
+            for (DotsSampler& dots : alone) {
+                if (!SampleRow(dots.sampler, top + y, coverage)) continue;
+                Take(taken, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
+                Print(taken, line, writer.grey);
+            }
+            for (DotsSampler& dots : mixed)
+                if (SampleRow(dots.sampler, top + y, coverage))
+                    Take(taken, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
+            Print(taken, line, writer.grey);
         }
         cairo_surface_mark_dirty(band.surface);
         if (!WritePngRows(writer, band.surface, count)) return false;

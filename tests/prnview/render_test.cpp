@@ -9,6 +9,7 @@
 #include "work_dir.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -413,6 +414,41 @@ TEST_F(RenderTest, OverprintedInksMultiply)
             << int(region.red) << "," << int(region.green) << "," << int(region.blue);
     }
     EXPECT_EQ(svg.bitDepths, std::vector<int>(std::size(regions), 1)) << "one bit a cell";
+}
+
+// Magenta and cyan in alternate cells a unit wide, never over each other:
+// at 144 dpi a pixel holds two or three of each, and the picture shows the
+// average of their colours, as the PDF does drawn at the cells' own grid.
+TEST_F(RenderTest, InksSideBySideAverageInAPicture)
+{
+    Page page = Sheet();
+    page.width = 720, page.height = 1080;  // 1 in square
+    DotRaster magenta = BlankRaster(InkColor::Magenta, 100, 150, 1, 15, 200, 20);
+    DotRaster cyan = magenta;
+    cyan.color = InkColor::Cyan;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 200; ++column) SetCell(column % 2 ? cyan : magenta, column, row);
+    page.dots = {magenta, cyan};
+    ASSERT_TRUE(Render({page}, OutputFormat::Png, dir.path / "page.png"));
+    ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "page.pdf"));
+    const InkRgb m = ColourOf(InkColor::Magenta), c = ColourOf(InkColor::Cyan);
+    const auto mean = [](const Picture& picture, int x0, int y0, int x1, int y1) {
+        double red = 0, green = 0, blue = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb pixel = picture.At(x, y);
+                red += pixel.red, green += pixel.green, blue += pixel.blue;
+            }
+        const double n = double(x1 - x0) * (y1 - y0);
+        return std::array<double, 3>{red / n, green / n, blue / n};
+    };
+    const std::array<double, 3> expected = {(m.red + c.red) / 2.0, (m.green + c.green) / 2.0, (m.blue + c.blue) / 2.0};
+    const std::array<double, 3> png = mean(ReadPng(dir.path / "page-1.png"), 20, 20, 60, 60);
+    const std::array<double, 3> pdf = mean(RasterisePdf(dir.path / "page.pdf", 0, 720, 720), 100, 100, 300, 300);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(expected[channel], png[channel], 1.5) << "PNG, channel " << channel;
+        EXPECT_NEAR(expected[channel], pdf[channel], 1.5) << "PDF, channel " << channel;
+    }
 }
 
 // Inks on grids of their own meet on one grid that holds both: the units
