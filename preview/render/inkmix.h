@@ -1,7 +1,8 @@
 #pragma once
-// Dots of inks printed over each other, for a document that can only lay
-// one colour over another (SVG): the cells each set of inks shares alone,
-// each in the colour those inks mix to.
+// Dots of inks that meet, as the cells each set of inks shares alone, each
+// in the colour those inks mix to: for a document that can only lay one
+// colour over another (SVG), and for a picture, whose pixel then averages
+// the sets' colours by the share of it each covers.
 #include <cstdint>
 #include <vector>
 
