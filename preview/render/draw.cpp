@@ -132,7 +132,8 @@ void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffer
     if (masks == MaskKind::Png) {
         const InkMix mix = PlanMix(page.dots, mostMixedCells);
         for (const DotRaster* raster : mix.alone) MaskDots(cr, *raster, ColourOf(raster->color), masks, png);
-        for (const InkSet& set : mix.sets) MaskDots(cr, CellsOfSet(mix, set), ColourOfSet(mix, set), masks, png);
+        const std::vector<DotRaster> sets = CellsOfSets(mix);
+        for (std::size_t i = 0; i < sets.size(); ++i) MaskDots(cr, sets[i], ColourOfSet(mix, mix.sets[i]), masks, png);
         return;
     }
     cairo_save(cr);

@@ -132,18 +132,27 @@ InkMix PlanMix(const std::vector<DotRaster>& rasters, std::int64_t mostCells)
     return mix;
 }
 
-DotRaster CellsOfSet(const InkMix& mix, const InkSet& set)
+std::vector<DotRaster> CellsOfSets(const InkMix& mix)
 {
-    const std::int32_t columns = std::min(mix.columns, set.endWord * 32) - set.firstWord * 32;
-    DotRaster cells = BlankRaster(InkColor::Black, mix.left + std::int64_t(set.firstWord) * 32 * mix.across,
-                                  mix.top + std::int64_t(set.firstRow) * mix.down, static_cast<std::int32_t>(mix.across),
-                                  static_cast<std::int32_t>(mix.down), columns, set.endRow - set.firstRow);
+    std::vector<DotRaster> sets;
+    std::vector<int> placeOf(std::size_t(1) << mix.group.size(), -1);  // inks -> its place in sets
+    for (const InkSet& set : mix.sets) {
+        placeOf[set.inks] = static_cast<int>(sets.size());
+        const std::int32_t columns = std::min(mix.columns, set.endWord * 32) - set.firstWord * 32;
+        sets.push_back(BlankRaster(InkColor::Black, mix.left + std::int64_t(set.firstWord) * 32 * mix.across,
+                                   mix.top + std::int64_t(set.firstRow) * mix.down, static_cast<std::int32_t>(mix.across),
+                                   static_cast<std::int32_t>(mix.down), columns, set.endRow - set.firstRow));
+    }
+    if (sets.empty()) return sets;
     EachInkedWord(mix, [&](std::int32_t row, std::size_t w, const std::vector<std::uint32_t>& words) {
-        const auto word = static_cast<std::int32_t>(w);
-        if (row < set.firstRow || row >= set.endRow || word < set.firstWord || word >= set.endWord) return;
-        RowWords(cells, row - set.firstRow)[word - set.firstWord] |= OnlyThose(words, set.inks);
+        for (std::uint32_t inks = 1; inks < placeOf.size(); ++inks) {
+            const std::uint32_t cells = placeOf[inks] < 0 ? 0 : OnlyThose(words, inks);
+            if (cells == 0) continue;
+            const InkSet& set = mix.sets[static_cast<std::size_t>(placeOf[inks])];
+            RowWords(sets[static_cast<std::size_t>(placeOf[inks])], row - set.firstRow)[w - std::size_t(set.firstWord)] |= cells;
+        }
     });
-    return cells;
+    return sets;
 }
 
 InkRgb ColourOfSet(const InkMix& mix, const InkSet& set)

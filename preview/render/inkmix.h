@@ -34,7 +34,7 @@ struct InkMix {
 // take more than mostCells together (a document may hold every mask till
 // the sheet ends), the last printed then over the others.
 InkMix PlanMix(const std::vector<DotRaster>& rasters, std::int64_t mostCells);
-// The cells that hold exactly the inks of set, on the mix's grid: one at a
-// time, so that a sheet's sets never take more than one raster together.
-DotRaster CellsOfSet(const InkMix& mix, const InkSet& set);
+// For each of the mix's sets, the cells that hold exactly its inks, on the
+// mix's grid cut to the cells the set reaches: all in one pass.
+std::vector<DotRaster> CellsOfSets(const InkMix& mix);
 InkRgb ColourOfSet(const InkMix& mix, const InkSet& set);

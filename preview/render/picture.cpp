@@ -112,9 +112,8 @@ bool DrawPicture(const Page& page, int dpi, FontSet& fonts, TextBuffers& buffers
     // each in its own colour; past the mix's budget each ink is printed
     // over the others as if they lay apart.
     const InkMix mix = PlanMix(page.dots, mostMixedCells);
-    std::vector<DotRaster> sets;
+    const std::vector<DotRaster> sets = CellsOfSets(mix);
     std::vector<DotsSampler> alone, mixed;
-    for (const InkSet& set : mix.sets) sets.push_back(CellsOfSet(mix, set));
     for (std::size_t i = 0; i < sets.size(); ++i)
         mixed.push_back({StartSampler(sets[i], dpi, width), ColourOfSet(mix, mix.sets[i])});
     for (const DotRaster* raster : mix.alone) alone.push_back({StartSampler(*raster, dpi, width), ColourOf(raster->color)});

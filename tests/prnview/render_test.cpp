@@ -465,9 +465,11 @@ TEST(InkMix, InksOfTwoGridsShareTheUnitsTheyBothCover)
     const InkMix mix = PlanMix(rasters, 1000);
     EXPECT_EQ(std::vector<const DotRaster*>{&rasters[2]}, mix.alone) << "a raster that meets none is drawn as it is";
     std::map<std::tuple<int, int, int>, std::int64_t> units;  // colour -> units across covered
-    for (const InkSet& set : mix.sets) {
-        const DotRaster cells = CellsOfSet(mix, set);
-        const InkRgb colour = ColourOfSet(mix, set);
+    const std::vector<DotRaster> sets = CellsOfSets(mix);
+    ASSERT_EQ(mix.sets.size(), sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const DotRaster& cells = sets[i];
+        const InkRgb colour = ColourOfSet(mix, mix.sets[i]);
         for (std::int32_t c = 0; c < cells.columns; ++c)
             units[{colour.red, colour.green, colour.blue}] += CellSet(cells, c, 0) ? cells.cellWidth : 0;
     }
