@@ -11,45 +11,6 @@ namespace {
 constexpr std::int64_t pixelWidth = 720, pixelHeight = 1080;  // in units times dpi
 constexpr std::uint32_t pixelArea = pixelWidth * pixelHeight;  // times 255, still 32 bits
 
-// Counted in registers: without a popcount instruction in the target
-// machine, std::popcount is a library call.
-std::uint32_t Ones(std::uint64_t w)
-{
-    w -= w >> 1 & 0x5555555555555555u;
-    w = (w & 0x3333333333333333u) + (w >> 2 & 0x3333333333333333u);
-    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::uint32_t>(w * 0x0101010101010101u >> 56);
-}
-
-// The count (1 to 64) cells from first, the first the lowest bit.
-std::uint64_t CellsFrom(const std::uint32_t* words, std::int32_t first, int count)
-{
-    const std::size_t word = static_cast<std::size_t>(first >> 5);
-    const int bit = first & 31;
-    std::uint64_t cells = words[word] >> bit;
-    for (int held = 32 - bit, next = 1; held < count; held += 32, ++next)
-        cells |= std::uint64_t(words[word + static_cast<std::size_t>(next)]) << held;
-    return count == 64 ? cells : cells & ((std::uint64_t(1) << count) - 1);
-}
-
-// The ink across one column: whole cells, less what the first and the last
-// lack of the column.
-std::uint32_t InkAcross(const CoverageSampler& s, const CoverageSampler::Overlap& o, const std::uint32_t* words)
-{
-    if (o.count <= 64) {
-        const std::uint64_t cells = CellsFrom(words, o.first, o.count);
-        if (cells == 0) return 0;
-        return s.cellWidth * Ones(cells) - o.firstShort * std::uint32_t(cells & 1u) -
-               o.lastShort * std::uint32_t(cells >> (o.count - 1) & 1u);
-    }
-    // Below a dozen pixels to the inch: cells many to a pixel.
-    std::uint32_t set = 0;
-    for (int from = 0; from < o.count; from += 64) set += Ones(CellsFrom(words, o.first + from, std::min(64, o.count - from)));
-    const std::uint32_t lastBit = CellsFrom(words, o.first + o.count - 1, 1) & 1u;
-    return s.cellWidth * set - o.firstShort * std::uint32_t(words[o.first >> 5] >> (o.first & 31) & 1u) -
-           o.lastShort * lastBit;
-}
-
 // Keeps the width of ink that raster row `row` puts in each column.
 bool Across(CoverageSampler& s, std::int32_t row)
 {
@@ -59,10 +20,11 @@ bool Across(CoverageSampler& s, std::int32_t row)
     s.rowBlank = std::all_of(words, words + s.raster->wordsPerRow, [](std::uint32_t w) { return w == 0; });
     if (s.rowBlank) return false;
     std::uint32_t* across = s.across.data() + 1;
-    if (s.cells.empty()) {
+    if (!s.columns.empty()) {
+        const auto set = [&](std::int32_t c) { return words[c >> 5] >> (c & 31) & 1u; };
         for (int p = s.firstPixel; p < s.endPixel; ++p) {
             const CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
-            across[p] = o.count > 0 ? InkAcross(s, o, words) : 0;
+            across[p] = (o.firstWidth && set(o.first) ? o.firstWidth : 0) + (o.two && set(o.first + 1) ? o.secondWidth : 0);
         }
         return true;
     }
@@ -90,32 +52,32 @@ CoverageSampler StartSampler(const DotRaster& raster, int dpi, int width)
     const std::int64_t right = left + cell * raster.columns;
     s.firstPixel = static_cast<int>(std::clamp<std::int64_t>(FloorDiv(left, pixelWidth), 0, width));
     s.endPixel = static_cast<int>(std::clamp<std::int64_t>(CeilDiv(right, pixelWidth), 0, width));
-    s.cellWidth = static_cast<std::uint32_t>(std::min(cell, pixelWidth));
-    s.columns.resize(static_cast<std::size_t>(std::max(0, s.endPixel - s.firstPixel)));
+    if (s.firstPixel >= s.endPixel) return s;
     const auto overlap = [&](std::int64_t c, std::int64_t from, std::int64_t to) {
-        return static_cast<std::uint32_t>(std::min(to, left + (c + 1) * cell) - std::max(from, left + c * cell));
+        return static_cast<std::uint32_t>(std::max<std::int64_t>(
+            0, std::min(to, left + (c + 1) * cell) - std::max(from, left + c * cell)));
     };
-    for (int p = s.firstPixel; p < s.endPixel; ++p) {
-        const std::int64_t from = p * pixelWidth, to = from + pixelWidth;
-        const std::int64_t first = std::max<std::int64_t>(FloorDiv(from - left, cell), 0);
-        const std::int64_t last = std::min<std::int64_t>(FloorDiv(to - 1 - left, cell), raster.columns - 1);
-        CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
-        if (first > last) continue;
-        o.first = static_cast<std::int32_t>(first);
-        o.count = static_cast<std::int32_t>(last - first + 1);
-        o.firstShort = s.cellWidth - overlap(first, from, to);
-        o.lastShort = o.count == 1 ? 0 : s.cellWidth - overlap(last, from, to);
-    }
     if (cell <= pixelWidth) {
         s.cells.resize(static_cast<std::size_t>(raster.wordsPerRow) * 32);
         for (std::int32_t c = 0; c < raster.columns; ++c) {
-            const std::int64_t from = left + c * cell, column = FloorDiv(from, pixelWidth);
+            const std::int64_t column = FloorDiv(left + c * cell, pixelWidth);
             CoverageSampler::Spread& spread = s.cells[static_cast<std::size_t>(c)];
             spread.column = static_cast<std::int32_t>(std::clamp<std::int64_t>(column, -1, width - 1));
             if (column < -1 || column >= width) continue;  // off the picture
-            const std::int64_t split = std::min((column + 1) * pixelWidth, from + cell);
-            spread.first = column < 0 ? 0 : static_cast<std::uint32_t>(split - from);
-            spread.second = column + 1 >= width ? 0 : static_cast<std::uint32_t>(from + cell - split);
+            spread.first = column < 0 ? 0 : overlap(c, column * pixelWidth, (column + 1) * pixelWidth);
+            spread.second = column + 1 >= width ? 0 : overlap(c, (column + 1) * pixelWidth, (column + 2) * pixelWidth);
+        }
+    } else {
+        s.columns.resize(static_cast<std::size_t>(s.endPixel - s.firstPixel));
+        for (int p = s.firstPixel; p < s.endPixel; ++p) {
+            const std::int64_t from = p * pixelWidth, to = from + pixelWidth;
+            const std::int64_t first = std::max<std::int64_t>(FloorDiv(from - left, cell), 0);
+            CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
+            if (first >= raster.columns) continue;
+            o.first = static_cast<std::int32_t>(first);
+            o.firstWidth = overlap(first, from, to);
+            o.two = first + 1 < raster.columns && left + (first + 1) * cell < to;
+            o.secondWidth = o.two ? overlap(first + 1, from, to) : 0;
         }
     }
     s.across.resize(static_cast<std::size_t>(width) + 2);
@@ -125,7 +87,7 @@ CoverageSampler StartSampler(const DotRaster& raster, int dpi, int width)
 
 bool SampleRow(CoverageSampler& s, int y, std::vector<std::uint8_t>& coverage)
 {
-    if (s.columns.empty()) return false;
+    if (s.firstPixel >= s.endPixel) return false;
     const DotRaster& raster = *s.raster;
     const std::int64_t top = raster.top * s.dpi, cell = std::int64_t(raster.cellHeight) * s.dpi;
     const std::int64_t from = y * pixelHeight, to = from + pixelHeight;
