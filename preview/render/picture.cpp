@@ -23,49 +23,56 @@ struct DotsSampler {
     InkRgb colour;
 };
 
-// What the dots of a pixel row take of each channel's light, 0 to 255 * 255
-// a pixel: the light their colours stop, by the share of the pixel each
-// covers. Colours that cover cells apart add up, as areas do.
-struct TakenRow {
-    std::vector<std::uint32_t> light;  // red, green, blue of each pixel
-    int first = 0, end = 0;            // the pixels taken from
+// The light of each channel the dots stop in a pixel: 0 to 255 * 255, by
+// the share of the pixel they cover times what their colour stops.
+struct Stopped {
+    unsigned red, green, blue;
 };
 
-void Take(TakenRow& taken, const std::vector<std::uint8_t>& coverage, InkRgb colour, int from, int to)
+// Prints over what is there each pixel of [from, to) that stops light:
+// coverage of black in grey, or each channel of RGB24 multiplied by the
+// light left to it.
+template <typename StoppedAt>
+void Print(unsigned char* line, bool grey, int from, int to, StoppedAt stoppedAt)
 {
-    if (taken.first >= taken.end) {
-        taken.first = from, taken.end = to;
-        std::fill(taken.light.begin() + 3 * from, taken.light.begin() + 3 * to, 0u);
-    }
-    if (from < taken.first) std::fill(taken.light.begin() + 3 * from, taken.light.begin() + 3 * taken.first, 0u);
-    if (to > taken.end) std::fill(taken.light.begin() + 3 * taken.end, taken.light.begin() + 3 * to, 0u);
-    taken.first = std::min(taken.first, from), taken.end = std::max(taken.end, to);
-    const unsigned red = 255u - colour.red, green = 255u - colour.green, blue = 255u - colour.blue;
-    std::uint32_t* light = taken.light.data();
+    const auto left = [](unsigned stopped) { return 65025u - std::min(stopped, 65025u); };
     for (int x = from; x < to; ++x) {
-        const unsigned a = coverage[static_cast<std::size_t>(x)];
-        light[3 * x] += a * red, light[3 * x + 1] += a * green, light[3 * x + 2] += a * blue;
-    }
-}
-
-// Prints what the dots took over what is there: coverage of black in grey,
-// or each channel of RGB24 multiplied by the light left to it.
-void Print(TakenRow& taken, unsigned char* line, bool grey)
-{
-    const std::uint32_t* light = taken.light.data();
-    const auto left = [](std::uint32_t t) { return 65025u - std::min(t, 65025u); };
-    for (int x = taken.first; x < taken.end; ++x) {
-        const std::uint32_t* t = light + 3 * x;
-        if ((t[0] | t[1] | t[2]) == 0) continue;
+        const Stopped stopped = stoppedAt(x);
+        if ((stopped.red | stopped.green | stopped.blue) == 0) continue;
         if (grey) {
-            line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(t[0])));
+            line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(stopped.red)));
             continue;
         }
         std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(line)[x];
-        pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, left(t[0]))) << 16 |
-                std::uint32_t(Scaled(pixel >> 8 & 0xFF, left(t[1]))) << 8 | Scaled(pixel & 0xFF, left(t[2]));
+        pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, left(stopped.red))) << 16 |
+                std::uint32_t(Scaled(pixel >> 8 & 0xFF, left(stopped.green))) << 8 |
+                Scaled(pixel & 0xFF, left(stopped.blue));
     }
-    taken.first = taken.end = 0;
+}
+
+Stopped StoppedBy(InkRgb colour, unsigned coverage)
+{
+    return {coverage * (255u - colour.red), coverage * (255u - colour.green), coverage * (255u - colour.blue)};
+}
+
+// What the sets of inks that meet stop in a pixel row: sets cover cells
+// apart, so what they stop adds up, as their areas do.
+struct StoppedRow {
+    std::vector<Stopped> pixels;
+    int first = 0, end = 0;  // the pixels some set reached
+};
+
+void Stop(StoppedRow& row, const std::vector<std::uint8_t>& coverage, InkRgb colour, int from, int to)
+{
+    if (row.first >= row.end) row.first = row.end = from;
+    std::fill(row.pixels.begin() + std::min(from, row.first), row.pixels.begin() + row.first, Stopped{});
+    std::fill(row.pixels.begin() + row.end, row.pixels.begin() + std::max(to, row.end), Stopped{});
+    row.first = std::min(row.first, from), row.end = std::max(row.end, to);
+    for (int x = from; x < to; ++x) {
+        const Stopped more = StoppedBy(colour, coverage[static_cast<std::size_t>(x)]);
+        Stopped& stopped = row.pixels[static_cast<std::size_t>(x)];
+        stopped = {stopped.red + more.red, stopped.green + more.green, stopped.blue + more.blue};
+    }
 }
 
 bool Failed(cairo_status_t status, std::string& error)
@@ -117,8 +124,8 @@ bool DrawPicture(const Page& page, int dpi, FontSet& fonts, TextBuffers& buffers
     for (std::size_t i = 0; i < sets.size(); ++i)
         mixed.push_back({StartSampler(sets[i], dpi, width), ColourOfSet(mix, mix.sets[i])});
     for (const DotRaster* raster : mix.alone) alone.push_back({StartSampler(*raster, dpi, width), ColourOf(raster->color)});
-    TakenRow taken;
-    taken.light.resize(3 * static_cast<std::size_t>(width));
+    StoppedRow stopped;
+    stopped.pixels.resize(static_cast<std::size_t>(width));
     std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width));
     const double scale = dpi / 72.0;
     for (int top = 0; top < height; top += rows) {
@@ -149,13 +156,15 @@ bool DrawPicture(const Page& page, int dpi, FontSet& fonts, TextBuffers& buffers
             unsigned char* line = data + static_cast<std::ptrdiff_t>(y) * bandStride;
             for (DotsSampler& dots : alone) {
                 if (!SampleRow(dots.sampler, top + y, coverage)) continue;
-                Take(taken, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
-                Print(taken, line, writer.grey);
+                Print(line, writer.grey, dots.sampler.firstPixel, dots.sampler.endPixel,
+                      [&](int x) { return StoppedBy(dots.colour, coverage[static_cast<std::size_t>(x)]); });
             }
             for (DotsSampler& dots : mixed)
                 if (SampleRow(dots.sampler, top + y, coverage))
-                    Take(taken, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
-            Print(taken, line, writer.grey);
+                    Stop(stopped, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
+            Print(line, writer.grey, stopped.first, stopped.end,
+                  [&](int x) { return stopped.pixels[static_cast<std::size_t>(x)]; });
+            stopped.first = stopped.end = 0;
         }
         cairo_surface_mark_dirty(band.surface);
         if (!WritePngRows(writer, band.surface, count)) return false;
