@@ -177,7 +177,14 @@ void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::stri
 
 void DisarmEmergencyRestore() { emergency.armed = false; }
 
-void NoteInterrupts() { InstallSignalHandlers(false); }
+void NoteInterrupts()
+{
+    InstallSignalHandlers(false);
+    // A reader of the program's output or messages gone is noted as the
+    // requests to end are, and the write fails; ignored at start-up, such a
+    // write only fails.
+    Catch(SIGPIPE, OnSignal, 0, true);
+}
 
 void EndWithSignal(int sig)
 {
