@@ -125,6 +125,8 @@ void InstallSignalHandlers(bool terminal)
     Catch(SIGTSTP, OnSignal, 0, true);
     Catch(SIGCONT, OnSignal, 0, false);
     Catch(SIGWINCH, OnSignal, 0, false);
+    // A signal's end gives the terminal back, SIGPIPE's too.
+    Catch(SIGPIPE, OnSignal, 0, true);
     for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) Catch(sig, OnCrash, SA_RESETHAND | SA_NODEFER, false);
     std::atexit(RestoreInEmergency);
 }
