@@ -26,7 +26,7 @@ enum class MaskKind { Multiplied, Png };
 // top-left corner, as a document.
 void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, MaskKind masks);
 // The text and rules of the sheet's band from y top to bottom (1/1080 in)
-// on cr, drawn smooth; the dots are the picture's own (InkBand).
+// on cr, drawn smooth; the picture inks the dots itself (DrawPicture).
 void DrawBandLines(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, std::int64_t top,
                    std::int64_t bottom);
 // True when anything on the page is inked in another colour than black.
