@@ -36,13 +36,16 @@ template <typename StoppedAt>
 void Print(unsigned char* line, bool grey, int from, int to, StoppedAt stoppedAt)
 {
     const auto left = [](unsigned stopped) { return 65025u - std::min(stopped, 65025u); };
+    if (grey) {
+        for (int x = from; x < to; ++x) {
+            const unsigned black = stoppedAt(x).red;
+            if (black != 0) line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(black)));
+        }
+        return;
+    }
     for (int x = from; x < to; ++x) {
         const Stopped stopped = stoppedAt(x);
         if ((stopped.red | stopped.green | stopped.blue) == 0) continue;
-        if (grey) {
-            line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(stopped.red)));
-            continue;
-        }
         std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(line)[x];
         pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, left(stopped.red))) << 16 |
                 std::uint32_t(Scaled(pixel >> 8 & 0xFF, left(stopped.green))) << 8 |
