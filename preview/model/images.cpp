@@ -1,19 +1,25 @@
 #include "images.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "head.h"
 
 namespace {
-bool Pin(const std::uint8_t* column, int pin) { return column[pin / 8] & (0x80 >> (pin % 8)); }
-
 void DrawColumn(PrinterState& s)
 {
     ImageInProgress& image = s.reader.image;
     // Columns past the right margin are not printed: the raster ends there.
     if (image.columnsDone >= image.dots.columns) return;
-    for (int pin = 0; pin < image.mode.pins; ++pin)
-        if (Pin(image.column, pin)) SetCell(image.dots, std::int32_t(image.columnsDone), pin);
+    std::uint32_t* word = image.dots.words.data() + image.columnsDone / 32;
+    const std::uint32_t bit = 1u << (image.columnsDone % 32);
+    const std::size_t perRow = std::size_t(image.dots.wordsPerRow);
+    // A byte's highest bit is its first pin.
+    for (int byte = 0; byte < image.mode.bytesPerColumn; ++byte)
+        for (unsigned pins = image.column[byte]; pins; pins &= pins - 1) {
+            const int pin = byte * 8 + 7 - std::countr_zero(pins);
+            if (pin < image.mode.pins) word[std::size_t(pin) * perRow] |= bit;
+        }
 }
 }  // namespace
 
@@ -40,6 +46,21 @@ bool TakeImageByte(PrinterState& s, std::uint8_t byte)
     if (image.draws) DrawColumn(s);
     ++image.columnsDone;
     return image.columnsDone >= image.columns;
+}
+
+std::size_t TakeImageBytes(PrinterState& s, const std::uint8_t* bytes, std::size_t count)
+{
+    ImageInProgress& image = s.reader.image;
+    const std::int64_t toCome = (image.columns - image.columnsDone) * image.mode.bytesPerColumn - image.have;
+    const std::size_t taken = std::size_t(std::clamp<std::int64_t>(toCome - 1, 0, std::int64_t(count)));
+    for (std::size_t i = 0; i < taken; ++i) {
+        image.column[image.have++] = bytes[i];
+        if (image.have < image.mode.bytesPerColumn) continue;
+        image.have = 0;
+        if (image.draws) DrawColumn(s);
+        ++image.columnsDone;
+    }
+    return taken;
 }
 
 void FinishImage(PrinterState& s)
