@@ -1,6 +1,8 @@
 // Bit images: every density, pins from the top, dots merged into runs.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "printed.h"
 #include "sheets.h"
 
@@ -280,5 +282,40 @@ TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
     EXPECT_EQ(r.cellWidth, 2);
     EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, setup.sheetWidth);
     EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
+}
+}  // namespace
+
+namespace {
+// Random columns, 21 of them: taken eight at a time and one by one, each
+// pin's dot in its own cell, for one, two and three bytes a column.
+TEST(Images, EveryPinOfEveryColumnLandsOnItsCell)
+{
+    struct ModeCase {
+        std::string command;
+        PrinterFamily family;
+        std::int32_t columnWidth, pinHeight;
+        int pins, bytesPerColumn;
+    };
+    const ModeCase cases[] = {
+        {ESC + "L", PrinterFamily::NinePin, 6, 15, 8, 1},
+        {ESC + "^" + N(1), PrinterFamily::NinePin, 6, 15, 9, 2},
+        {ESC + "*" + N(39), PrinterFamily::TwentyFourPin, 4, 6, 24, 3},
+    };
+    std::mt19937 random(5);
+    for (const ModeCase& c : cases) {
+        PaperSetup setup;
+        setup.family = c.family;
+        std::string columns;
+        for (int i = 0; i < 21 * c.bytesPerColumn; ++i) columns += char(random() & 0xFF);
+        const Printed printed = Print(Image(c.command, columns, c.bytesPerColumn), setup);
+        ASSERT_EQ(1u, printed.pages.size()) << c.command;
+        for (int column = 0; column < 21; ++column)
+            for (int pin = 0; pin < c.pins; ++pin) {
+                const bool fired = std::uint8_t(columns[std::size_t(column * c.bytesPerColumn + pin / 8)]) & (0x80 >> (pin % 8));
+                EXPECT_EQ(fired, Inked(printed.pages[0], homeX + column * c.columnWidth + c.columnWidth / 2,
+                                       homeY + pin * c.pinHeight + c.pinHeight / 2))
+                    << c.command << " column " << column << " pin " << pin;
+            }
+    }
 }
 }  // namespace
