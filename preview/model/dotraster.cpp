@@ -225,13 +225,28 @@ void CopyMultiple(DotRaster& target, const DotRaster& source, std::int64_t top, 
     const std::int64_t origin = (firstWord - pad) * 32;
     const std::size_t size = std::size_t(CeilDiv(c0 + sourceEnd * fx - origin, 32) + 2);
     const std::uint32_t firstMask = ~0u << (first % 32), lastMask = ~0u >> (31 - (end - 1) % 32);
+    const std::int64_t shiftWords = FloorDiv(c0, 32), shift = c0 - shiftWords * 32;
     for (std::int64_t r = window.row; r < window.rowEnd; ++r) {
         const std::int64_t firstRow = std::max(r0 + r * fy, inside.row), endRow = std::min(r0 + (r + 1) * fy, inside.rowEnd);
         if (firstRow >= endRow) continue;
-        spread.assign(size, 0);
-        Spread(Row(source, r), sourceFirst, sourceEnd, fx, spread.data(), c0 + sourceFirst * fx - origin);
-        const std::uint32_t* from = spread.data() + pad;
         const std::int64_t words = lastWord - firstWord + 1;
+        const std::uint32_t* from = nullptr;
+        if (fx == 1) {
+            // Whole words shifted into place: target word w holds source
+            // word w - shiftWords moved up by shift bits.
+            spread.resize(std::size_t(words));
+            const std::uint32_t* cells = Row(source, r);
+            const auto word = [&](std::int64_t j) { return j >= 0 && j < source.wordsPerRow ? cells[j] : 0u; };
+            for (std::int64_t w = 0; w < words; ++w) {
+                const std::int64_t j = firstWord + w - shiftWords;
+                spread[std::size_t(w)] = shift ? word(j) << shift | word(j - 1) >> (32 - shift) : word(j);
+            }
+            from = spread.data();
+        } else {
+            spread.assign(size, 0);
+            Spread(Row(source, r), sourceFirst, sourceEnd, fx, spread.data(), c0 + sourceFirst * fx - origin);
+            from = spread.data() + pad;
+        }
         for (std::int64_t row = firstRow; row < endRow; ++row) {
             std::uint32_t* to = Row(target, row) + firstWord;
             if (words == 1) {
@@ -427,6 +442,10 @@ bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, cons
         target = SpanningRaster(source.color, source.left, source.cellWidth, height,
                                 {need.top, need.top}, clip);
         target.top = need.top;
+        // Room for the rows of clip, within the budget: a sheet printed line
+        // by line then never moves its rows (the room untouched costs no memory).
+        const std::int64_t perRow = std::max<std::int64_t>(target.wordsPerRow, 1);
+        target.words.reserve(std::size_t(std::min(CeilDiv(clip.bottom - clip.top, height) + 1, mostCells / (32 * perRow)) * perRow));
     } else if (!OnGrid(target, source, top)) {
         Refine(target, source, top, need, clip, mostCells);
     }

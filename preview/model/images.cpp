@@ -110,7 +110,7 @@ void FinishImage(PrinterState& s)
 {
     ImageInProgress& image = s.reader.image;
     if (!image.draws) return;
-    AddLineDots(s, image.dots);
+    AddLineDots(s, std::move(image.dots));
     image.dots = DotRaster{};
     MoveHeadAcross(s, std::int32_t(image.left + image.columnsDone * image.mode.columnWidth));
 }
