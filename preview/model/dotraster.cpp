@@ -446,8 +446,11 @@ bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, cons
         // by line then never moves its rows (the room untouched costs no memory).
         const std::int64_t perRow = std::max<std::int64_t>(target.wordsPerRow, 1);
         target.words.reserve(std::size_t(std::min(CeilDiv(clip.bottom - clip.top, height) + 1, mostCells / (32 * perRow)) * perRow));
-    } else if (!OnGrid(target, source, top)) {
-        Refine(target, source, top, need, clip, mostCells);
+    } else {
+        // A raster made elsewhere (a line's one image) first spans clip.
+        if (SpanningColumns(target.left, target.cellWidth, clip) != std::pair<std::int64_t, std::int64_t>(target.left, target.columns))
+            Rebuild(target, target.cellWidth, target.cellHeight, HeldRows(target), clip);
+        if (!OnGrid(target, source, top)) Refine(target, source, top, need, clip, mostCells);
     }
     const bool fits = FitBudget(target, need, clip, mostCells);
     Grow(target, RowSpan(source, top, target, inked.row).first, RowSpan(source, top, target, inked.rowEnd - 1).end,

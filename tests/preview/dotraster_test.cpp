@@ -88,6 +88,21 @@ TEST(DotRaster, DotsOnAMultipleOfTheGridLandOnTheirExactUnits)
     }
 }
 
+// A target made elsewhere, narrower than the clip (a line's one image): the
+// dots added beside it are kept all the same.
+TEST(DotRaster, ATargetMadeElsewhereTakesDotsBesideIt)
+{
+    DotRaster target = Pattern(60, 30, 2, 6, 20, 4, 1);
+    const DotRaster first = target;
+    const DotRaster beside = Pattern(2, 36, 2, 6, 140, 3, 2);
+    EXPECT_TRUE(AddDots(target, beside, 0, clip, std::int64_t(1) << 24));
+    int wrong = 0;
+    for (std::int64_t y = clip.top; y < clip.bottom; ++y)
+        for (std::int64_t x = clip.left; x < clip.right; ++x)
+            wrong += Covers(target, x, y) != (Covers(first, x, y) || Covers(beside, x, y));
+    EXPECT_EQ(0, wrong);
+}
+
 // Grids that divide neither way: the target is refined to hold them
 // exactly, or, with no room for a finer grid, each dot goes to the cells
 // its span rounds to, as one cell at a time would put it.
