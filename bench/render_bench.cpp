@@ -31,6 +31,7 @@ namespace {
 
 struct Measure {
     double seconds = 0;
+    double cpuSeconds = 0;   // user and system time, which the machine's load moves less
     long peakKilobytes = 0;  // the command's own, or its shell's for a pipeline
     bool ok = false;
 };
@@ -56,6 +57,8 @@ Measure RunOnce(const std::vector<std::string>& argv)
     if (failed != 0 || wait4(pid, &status, 0, &usage) != pid) return measure;
     measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     measure.peakKilobytes = usage.ru_maxrss;
+    measure.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return measure;
 }
@@ -203,17 +206,19 @@ void DensePictures(const char* name, const std::vector<std::string>& device, int
         const char* firstFile;  // the name's ending of the first file written
         const Measure& yardstick;
         const char* against;
+        const char* target;
     };
-    const Format formats[] = {{"pdf", ".pdf", made, "gs making the stream (target: at most 1)"},
-                              {"svg", "-1.svg", made, "gs making the stream"},
-                              {"png", "-1.png", gray, "gs pnggray"}};
+    const Format formats[] = {{"pdf", ".pdf", made, "gs making the stream", " (target: at most 1x the time)"},
+                              {"svg", "-1.svg", made, "gs making the stream", ""},
+                              {"png", "-1.png", gray, "gs pnggray", ""}};
     std::string ratios;
     for (const Format& f : formats) {
         const Measure m = Median({PRNVIEW_PATH, "-q", "-o", stem + "." + f.extension, stream}, runs);
         Row(("prnview, " + stem + " to " + f.extension).c_str(), megabytes, m, stem + f.firstFile);
-        char line[160];
-        std::snprintf(line, sizeof line, "%s to %s: %.2fx the time of %s\n", stem.c_str(), f.extension,
-                      m.seconds / f.yardstick.seconds, f.against);
+        char line[200];
+        std::snprintf(line, sizeof line, "%s to %s: %.2fx the time of %s, %.2fx its processor time%s\n",
+                      stem.c_str(), f.extension, m.seconds / f.yardstick.seconds, f.against,
+                      m.cpuSeconds / f.yardstick.cpuSeconds, f.target);
         ratios += line;
     }
     std::printf("%s", ratios.c_str());

@@ -11,12 +11,24 @@
 #include "sheets.h"
 
 namespace {
-// Whether the raster, moved down by down, inks the unit square at (x, y).
-bool Covers(const DotRaster& r, std::int64_t x, std::int64_t y, std::int64_t down = 0)
+// Whether the raster inks the unit square at (x, y).
+bool Covers(const DotRaster& r, std::int64_t x, std::int64_t y)
 {
-    if (r.cellWidth <= 0 || x < r.left || y < r.top + down) return false;
-    const std::int64_t column = (x - r.left) / r.cellWidth, row = (y - r.top - down) / r.cellHeight;
+    if (r.cellWidth <= 0 || x < r.left || y < r.top) return false;
+    const std::int64_t column = (x - r.left) / r.cellWidth, row = (y - r.top) / r.cellHeight;
     return column < r.columns && row < r.rows && CellSet(r, std::int32_t(column), std::int32_t(row));
+}
+
+// The units of area where result inks otherwise than a and b together do,
+// those two moved down by down.
+int WrongUnits(const DotRaster& result, const DotRaster& a, const DotRaster& b, const UnitArea& area,
+               std::int64_t down = 0)
+{
+    int wrong = 0;
+    for (std::int64_t y = area.top; y < area.bottom; ++y)
+        for (std::int64_t x = area.left; x < area.right; ++x)
+            wrong += Covers(result, x, y) != (Covers(a, x, y + down) || Covers(b, x, y + down));
+    return wrong;
 }
 
 // A raster of random dots, in runs long and short.
@@ -80,11 +92,7 @@ TEST(DotRaster, DotsOnAMultipleOfTheGridLandOnTheirExactUnits)
         EXPECT_TRUE(AddDots(target, source, 0, clip, std::int64_t(1) << 24));
         EXPECT_EQ(width, target.cellWidth);
         EXPECT_EQ(height, target.cellHeight);
-        int wrong = 0;
-        for (std::int64_t y = clip.top; y < clip.bottom; ++y)
-            for (std::int64_t x = clip.left; x < clip.right; ++x)
-                wrong += Covers(target, x, y) != (Covers(seed, x, y) || Covers(source, x, y));
-        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(0, WrongUnits(target, seed, source, clip));
     }
 }
 
@@ -96,11 +104,7 @@ TEST(DotRaster, ATargetMadeElsewhereTakesDotsBesideIt)
     const DotRaster first = target;
     const DotRaster beside = Pattern(2, 36, 2, 6, 140, 3, 2);
     EXPECT_TRUE(AddDots(target, beside, 0, clip, std::int64_t(1) << 24));
-    int wrong = 0;
-    for (std::int64_t y = clip.top; y < clip.bottom; ++y)
-        for (std::int64_t x = clip.left; x < clip.right; ++x)
-            wrong += Covers(target, x, y) != (Covers(first, x, y) || Covers(beside, x, y));
-    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, WrongUnits(target, first, beside, clip));
 }
 
 // Grids that divide neither way: the target is refined to hold them
@@ -134,11 +138,7 @@ TEST(DotRaster, DotsOffTheGridAreRefinedOrGoToTheNearestCells)
         DotRaster roomy;
         ASSERT_TRUE(AddDots(roomy, ends, 0, clip, std::int64_t(1) << 24));
         EXPECT_TRUE(AddDots(roomy, source, 0, clip, std::int64_t(1) << 24));
-        int wrong = 0;
-        for (std::int64_t y = clip.top; y < clip.bottom; ++y)
-            for (std::int64_t x = clip.left; x < clip.right; ++x)
-                wrong += Covers(roomy, x, y) != (Covers(ends, x, y) || Covers(source, x, y));
-        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(0, WrongUnits(roomy, ends, source, clip));
 
         DotRaster tight;
         ASSERT_TRUE(AddDots(tight, ends, 0, clip, std::int64_t(1) << 24));
@@ -185,12 +185,8 @@ TEST(DotRaster, DotsAcrossAPerforationLandOnBothSheetsExactly)
         ASSERT_EQ(1u, sheets[k].dots.size());
         const DotRaster& r = sheets[k].dots[0];
         EXPECT_LE(r.left + std::int64_t(r.columns - 1) * r.cellWidth, strip.sheetWidth);
-        int wrong = 0;
-        const std::int64_t down = std::int64_t(k) * strip.sheetHeight;
-        for (std::int64_t y = 0; y < strip.sheetHeight; ++y)
-            for (std::int64_t x = 0; x < strip.sheetWidth; ++x)
-                wrong += Covers(r, x, y) != (Covers(first, x, y + down) || Covers(second, x, y + down));
-        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(0, WrongUnits(r, first, second, {0, 0, strip.sheetWidth, strip.sheetHeight},
+                                std::int64_t(k) * strip.sheetHeight));
     }
 }
 }  // namespace
