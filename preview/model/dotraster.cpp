@@ -320,13 +320,20 @@ void Rebuild(DotRaster& r, std::int64_t cellWidth, std::int64_t cellHeight, RowE
 // The rows of the page the raster holds.
 RowExtent HeldRows(const DotRaster& r) { return {r.top, r.top + std::int64_t(r.rows) * r.cellHeight}; }
 
+// The raster's rows and those of need, on the lines of a grid of height
+// through its origin.
+RowExtent RowsWith(const DotRaster& r, RowExtent need, std::int64_t height)
+{
+    const RowExtent held = HeldRows(r);
+    if (r.rows > 0) need = {std::min(held.top, need.top), std::max(held.bottom, need.bottom)};
+    return OnLines(need.top, need.bottom, r.top, height);
+}
+
 // The cells the raster would hold on a grid of (width, height) through its
 // origin, over its rows and those of need.
 std::int64_t CellsFor(const DotRaster& r, std::int64_t width, std::int64_t height, RowExtent need, const UnitArea& clip)
 {
-    const RowExtent held = HeldRows(r);
-    const RowExtent rows = OnLines(r.rows > 0 ? std::min(held.top, need.top) : need.top,
-                                   r.rows > 0 ? std::max(held.bottom, need.bottom) : need.bottom, r.top, height);
+    const RowExtent rows = RowsWith(r, need, height);
     return HeldCells(SpanningColumns(r.left, width, clip).second, (rows.bottom - rows.top) / height);
 }
 
@@ -339,11 +346,7 @@ bool FitBudget(DotRaster& target, RowExtent need, const UnitArea& clip, std::int
     while (CellsFor(target, width, height, need, clip) > mostCells && (width <= across || height <= down))
         (width <= height && width <= across ? width : height) *= 2;
     if (width == target.cellWidth && height == target.cellHeight) return true;
-    const RowExtent held = HeldRows(target);
-    Rebuild(target, width, height,
-            OnLines(target.rows > 0 ? std::min(held.top, need.top) : need.top,
-                    target.rows > 0 ? std::max(held.bottom, need.bottom) : need.bottom, target.top, height),
-            clip);
+    Rebuild(target, width, height, RowsWith(target, need, height), clip);
     return false;
 }
 
@@ -427,7 +430,7 @@ DotRaster BlankRaster(InkColor color, std::int64_t left, std::int64_t top, std::
 
 void SetCell(DotRaster& r, std::int32_t column, std::int32_t row) { SetCells(Row(r, row), column, column + 1); }
 
-std::int64_t CellsHeld(const DotRaster& r) { return std::int64_t(r.wordsPerRow) * 32 * r.rows; }
+std::int64_t CellsHeld(const DotRaster& r) { return HeldCells(r.columns, r.rows); }
 
 bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, const UnitArea& clip,
              std::int64_t mostCells)
