@@ -439,12 +439,13 @@ bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, cons
     const std::int64_t top = source.top + down;
     const CellWindow inked = InkedCells(source, top, clip);
     if (inked.Empty()) return true;
-    const RowExtent need{top + inked.row * source.cellHeight, top + inked.rowEnd * source.cellHeight};
+    // The rows the dots take, on the source's lines, and as far as clip.
+    const RowExtent rows{top + inked.row * source.cellHeight, top + inked.rowEnd * source.cellHeight};
+    const RowExtent need{std::max(rows.top, clip.top), std::min(rows.bottom, clip.bottom)};
     if (target.cellWidth <= 0) {
         const std::int64_t height = FirstCellHeight(source.cellHeight);
-        target = SpanningRaster(source.color, source.left, source.cellWidth, height,
-                                {need.top, need.top}, clip);
-        target.top = need.top;
+        target = SpanningRaster(source.color, source.left, source.cellWidth, height, {rows.top, rows.top}, clip);
+        target.top = rows.top;
         // Room for the rows of clip, within the budget: a sheet printed line
         // by line then never moves its rows (the room untouched costs no memory).
         const std::int64_t perRow = std::max<std::int64_t>(target.wordsPerRow, 1);
