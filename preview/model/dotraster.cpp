@@ -398,9 +398,11 @@ void Grow(DotRaster& target, std::int64_t first, std::int64_t end, const CellWin
 // refines the grid once, on its first pass, while the sheet holds one band.
 std::int64_t FirstCellHeight(std::int64_t cellHeight)
 {
-    constexpr std::int64_t ninePinRow = UnitsPerInchY / 72, ninePinStep = UnitsPerInchY / 216;
-    static_assert(UnitsPerInchY % 216 == 0, "the 9-pin feed is a whole number of units");
-    return cellHeight % ninePinRow == 0 ? std::gcd(cellHeight, ninePinStep) : cellHeight;
+    if constexpr (UnitsPerInchY % 216 == 0) {
+        constexpr std::int64_t ninePinRow = UnitsPerInchY / 72, ninePinStep = UnitsPerInchY / 216;
+        if (cellHeight % ninePinRow == 0) return std::gcd(cellHeight, ninePinStep);
+    }
+    return cellHeight;
 }
 }  // namespace
 
