@@ -96,6 +96,28 @@ TEST(DotRaster, DotsOnAMultipleOfTheGridLandOnTheirExactUnits)
     }
 }
 
+// Two dots, at the first and last cell of a source on a multiple of the
+// grid, for every start in a word and every length to past two words: the
+// word reads and masks at both ends of a row.
+TEST(DotRaster, TheEndsOfEveryRowLandOnTheirUnits)
+{
+    const UnitArea strip{0, 0, 400, 2};
+    for (std::int32_t factor : {1, 2, 3, 9})
+        for (std::int32_t first = 0; first < 32; ++first)
+            for (std::int32_t length = 1; length <= 70; ++length) {
+                DotRaster seed = BlankRaster(InkColor::Black, 0, 0, 1, 1, 1, 1);
+                SetCell(seed, 0, 0);
+                DotRaster target;
+                ASSERT_TRUE(AddDots(target, seed, 0, strip, std::int64_t(1) << 20));
+                ASSERT_EQ(1, target.cellWidth);
+                DotRaster source = BlankRaster(InkColor::Black, 5, 0, factor, 1, first + length, 1);
+                SetCell(source, first, 0);
+                SetCell(source, first + length - 1, 0);
+                ASSERT_TRUE(AddDots(target, source, 0, strip, std::int64_t(1) << 20));
+                ASSERT_EQ(0, WrongUnits(target, seed, source, strip)) << factor << " " << first << " " << length;
+            }
+}
+
 // A target made elsewhere, narrower than the clip (a line's one image): the
 // dots added beside it are kept all the same.
 TEST(DotRaster, ATargetMadeElsewhereTakesDotsBesideIt)
