@@ -38,9 +38,9 @@ bool PlaceDots(Strip& strip, const DotRaster& dots);
 
 // The cells a sheet's rasters may hold together (64 MB): four inks at
 // 1440 x 720 dpi over the whole of a legal sheet hold 493 million. A raster
-// holds only the rows between its first and last dots, so a sheet takes
-// memory by the ink on it; only dots that would take more than this, which
-// no real driver prints, are moved to the nearest cells.
+// spans its sheet's width over the rows from its first dots to its last, so
+// a sheet with a little ink takes a little; only dots that would take more
+// than this, which no real driver prints, are moved to the nearest cells.
 constexpr std::int64_t mostDotCells = std::int64_t(1) << 29;
 // How far below the head an image reaches: 24 pins 1/180 in apart, 9 pins
 // 1/72 in apart, with room to spare.
