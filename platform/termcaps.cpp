@@ -33,6 +33,7 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
     caps.cursorStyleReset = caps.cursorStyles ? t.cursorStyleReset : CapString();
     caps.cursorColour = terminfo.known && caps.colour && !t.cursorColour.empty() && !t.cursorColourReset.empty();
     caps.cursorColourReset = caps.cursorColour ? t.cursorColourReset : CapString();
+    caps.ownCursor = caps.colour && !caps.cursorColour;
     if (!charset.utf8) {
         bool lineDrawing = !t.smacs.empty() && !t.rmacs.empty();
         if (lineDrawing) {

@@ -37,9 +37,14 @@ struct TerminalCaps {
     // Cursor shapes by DECSCUSR, given back with the entry's own string (Se).
     bool cursorStyles = true;
     CapString cursorStyleReset = "\x1b[2 q";
-    // The cursor colour by OSC 12, given back with the entry's own string (Cr).
+    // The cursor colour by OSC 12, given back with the entry's own string
+    // (Cr) or as the terminal reported it.
     bool cursorColour = false;
     CapString cursorColourReset;
+    // Where no colour can be given to the cursor, its cell is drawn reversed
+    // by the program, the terminal's own cursor hidden: on colours of its own
+    // the terminal's cursor may not show at all.
+    bool ownCursor = false;
     // The line-drawing set: made ready once, switched on and off (enacs, smacs, rmacs).
     CapString lineDrawingSetup, lineDrawingOn, lineDrawingOff;
     GlyphTable glyphs = Utf8Glyphs();

@@ -9,6 +9,7 @@
 #include "cp437.h"
 #include "emulator.h"
 #include "frame.h"
+#include "termanswers.h"
 #include "termcaps.h"
 
 namespace {
@@ -150,6 +151,7 @@ TEST(TerminalCaps, FromTheTerminfoFactsAndTheLocale)
     EXPECT_EQ(WithoutPadding("$<5*/>\x1b[H"), "\x1b[H");
 }
 
+// The cursor is the program's own until the terminal reports a colour.
 TEST(TerminalCaps, WithoutAnEntryTheStreamIsTodaysXtermOne)
 {
     Screen model;
@@ -157,6 +159,7 @@ TEST(TerminalCaps, WithoutAnEntryTheStreamIsTodaysXtermOne)
     Put(model, 18, 1, "\xc9\xcd\xcd\xbb \x82t\xe9", 0x09);
     model.cursorX = 20, model.cursorY = 8;
     TerminalView plain, unknown = ViewFor(TerminfoFacts{}, utf8);
+    plain.caps.ownCursor = true;
     EXPECT_EQ(Frame(model, unknown), Frame(model, plain));
     Put(model, 20, 8, "x", 0x1E);
     model.cursorX = 21;
@@ -179,15 +182,15 @@ TEST(TerminalCaps, WithoutBceNoCellShowsTheTerminalsBackground)
         terminal.eraseInDefault = !facts.bce;
         terminal.Play("\x1b[47m\x1b[2J");  // what was there before
         terminal.Play(Frame(model, view));
-        terminal.ExpectShows(model);
+        terminal.ExpectShows(model, view.caps.ownCursor);
         Fill(model, 8, 12, 0x17);  // a blue box over the band
         Put(model, 11, 9, "x", 0x1F);
         terminal.Play(Frame(model, view));
-        terminal.ExpectShows(model);
+        terminal.ExpectShows(model, view.caps.ownCursor);
         Fill(model, 5, 20, 0x70);
         Put(model, 10, 6, "DarkGray on LightGray", 0x78);
         terminal.Play(Frame(model, view));
-        terminal.ExpectShows(model);
+        terminal.ExpectShows(model, view.caps.ownCursor);
     }
 }
 
@@ -198,7 +201,7 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
     Put(model, 18, 2, "\xba\x82\xaf\xba", 0x0C);  // ║é»║
     Put(model, 18, 3, "\xc8\xcd\xcd\xbc", 0x01);  // ╚══╝
     for (int b = 0; b < 256; ++b) model.cells[9 + b / 64][b % 64] = Cell{std::uint8_t(b), 0x1F};
-    model.cursorX = 19, model.cursorY = 2;
+    model.cursorX = 21, model.cursorY = 2;  // on a line, drawn as the cursor where the program draws one
     struct Case {
         const char* what;
         TerminfoFacts facts;
@@ -217,7 +220,8 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
         Put(model, 19, 2, "\x82", 0x0E);
         out += Frame(model, view);
         Put(model, 19, 2, "\x82", 0x0C);
-        out += Frame(model, view, true) + RestoreSequence(view);
+        out += Frame(model, view, true);
+        out += RestoreSequence(view);
         for (char ch : out) ASSERT_FALSE(std::uint8_t(ch) >= 0x80 && std::uint8_t(ch) <= 0x9F) << c.what;
         EXPECT_NE(out.find(c.middle), std::string::npos) << c.what;
         // libvterm has no Latin-1 set: it shows the lines, not the letters.
@@ -242,7 +246,7 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
         EXPECT_EQ(row(3), "└──┘") << c.what;
         // The restore leaves the terminal in its normal set.
         terminal.Play("q");
-        EXPECT_EQ(terminal.CellAt(2, 19).chars[0], U'q') << c.what;
+        EXPECT_EQ(terminal.CellAt(2, 21).chars[0], U'q') << c.what;
     }
 }
 
@@ -283,15 +287,20 @@ TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr
     Screen model;
     Put(model, 10, 5, "ab", 0x1F);
     Put(model, 12, 5, "c", 0x1E);
+    Put(model, 13, 5, "d", 0x77);
     model.cursorX = 10, model.cursorY = 5;
     TerminfoFacts stEnded = XtermFacts();
     stEnded.cursorColourReset = "\x1b]112\x1b\\";
     TerminalView xterm = ViewFor(stEnded, utf8);
-    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/ff\a"), std::string::npos);
+    // White a shade off: xterm draws a cursor of its own background colour
+    // in its foreground, a black block on the black screen.
+    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:fe/fe/fe\a"), std::string::npos);
     model.cursorX = 11;
     EXPECT_EQ(Frame(model, xterm).find("\x1b]"), std::string::npos);  // the same colour
     model.cursorX = 12;
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/55\a"), std::string::npos);
+    model.cursorX = 13;  // grey on grey: a black cursor
+    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:01/01/01\a"), std::string::npos);
     EXPECT_NE(RestoreSequence(xterm).find("\x1b]112\x1b\\"), std::string::npos);
     EXPECT_EQ(RestoreSequence(xterm).find("\x1b]112\a"), std::string::npos);
     for (const TerminfoFacts& facts : {RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
@@ -299,6 +308,90 @@ TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr
         EXPECT_EQ(Frame(model, other).find("\x1b]"), std::string::npos);
         EXPECT_EQ(RestoreSequence(other).find("\x1b]"), std::string::npos);
     }
+}
+
+// A colour the terminal reported is the one given back, exactly as it was
+// named and ended, in place of the entry's reset; a terminal whose entry
+// has no Cs takes colours once it reported one.
+TEST(TerminalCaps, AReportedCursorColourIsGivenBackAsReported)
+{
+    Screen model;
+    Put(model, 10, 5, "a", 0x1E);
+    model.cursorX = 10, model.cursorY = 5;
+    TerminalAnswers answers = SortAnswers("\x1b]12;rgb:0000/0000/0000\x1b\\\x1b[?1;2c", false);
+    ASSERT_TRUE(answers.complete);
+    struct Case {
+        const char* what;
+        TerminfoFacts facts;
+        bool set;
+    } cases[] = {
+        {"xterm", XtermFacts(), true},
+        {"rxvt-unicode", RxvtUnicodeFacts(), true},
+        {"vt100", Vt100Facts(), false},
+    };
+    for (const Case& c : cases) {
+        TerminalView view = ViewFor(c.facts, utf8);
+        UseAnswers(view.caps, answers);
+        EXPECT_EQ(view.caps.ownCursor, false) << c.what;
+        std::string frame = Frame(model, view);
+        EXPECT_EQ(frame.find("\x1b]12;rgb:ff/ff/55\a") != std::string::npos, c.set) << c.what;
+        std::string restore = RestoreSequence(view);
+        EXPECT_EQ(restore.find("\x1b]12;rgb:0000/0000/0000\x1b\\") != std::string::npos, c.set) << c.what;
+        EXPECT_EQ(restore.find("\x1b]112"), std::string::npos) << c.what;
+    }
+}
+
+// Where the terminal can neither take a cursor colour nor report one, the
+// program shows the cursor's cell reversed, the terminal's cursor hidden,
+// and every way out shows the cell as it is again.
+TEST(TerminalCaps, WithoutACursorColourTheProgramDrawsTheCursorsCell)
+{
+    Screen model;
+    Fill(model, 1, 25, 0x07);
+    Put(model, 10, 5, "VGA", 0x0F);
+    Put(model, 18, 2, "\xda\xc4\xbf", 0x01);  // on a line of the line-drawing set
+    model.cursorX = 10, model.cursorY = 5;
+    for (const LocaleCharset& charset : {utf8, latin1}) {
+        TerminalView view = ViewFor(RxvtUnicodeFacts(), charset);
+        ASSERT_TRUE(view.caps.ownCursor);
+        Emulator terminal;
+        std::string played;
+        auto play = [&](const std::string& bytes) {
+            played += bytes;
+            terminal.Play(bytes);
+        };
+        play(Frame(model, view));
+        EXPECT_FALSE(terminal.cursorVisible);
+        terminal.ExpectShows(model, true);
+        model.cursorX = 11;
+        play(Frame(model, view));
+        terminal.ExpectShows(model, true);  // the cell left is itself again
+        model.cursorStart |= HiddenCursorBit;
+        play(Frame(model, view));
+        terminal.ExpectShows(model);
+        model.cursorStart &= ~HiddenCursorBit;
+        model.cursorX = 19, model.cursorY = 2;
+        play(Frame(model, view));
+        terminal.ExpectShows(model, true);
+        EXPECT_FALSE(terminal.cursorVisible);
+        // A crash sends the restore alone; the end sends a last frame first.
+        Emulator crashed;
+        crashed.Play(played + RestoreSequence(view));
+        crashed.ExpectShows(model);
+        EXPECT_TRUE(crashed.cursorVisible);
+        play(Frame(model, view, true));
+        terminal.ExpectShows(model);
+        EXPECT_EQ(RestoreSequence(view).find("\x1b[2;19H"), std::string::npos);
+        model.cursorX = 10, model.cursorY = 5;
+    }
+    EXPECT_EQ(OwnCursorLook(0x07), 0x70);
+    EXPECT_EQ(OwnCursorLook(0x0F), 0x70);
+    EXPECT_EQ(OwnCursorLook(0x1F), 0x71);
+    EXPECT_EQ(OwnCursorLook(0x70), 0x07);
+    EXPECT_EQ(OwnCursorLook(0xCE), 0xE4);  // blinking yellow on red
+    EXPECT_EQ(OwnCursorLook(0x00), 0x70);  // the same colours: one behind that stands out
+    EXPECT_EQ(OwnCursorLook(0x08), 0x70);
+    EXPECT_EQ(OwnCursorLook(0x77), 0x07);
 }
 
 // Until the program asks for a shape the terminal's own cursor stays; a
