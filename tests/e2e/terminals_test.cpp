@@ -186,19 +186,21 @@ std::vector<std::string> CursorStyles(const std::string& output) {
     return styles;
 }
 
-// The raw stream under terminal entries with and without Ss/Se and Cs/Cr:
-// the user's own cursor until the field editor's Ins asks for a shape,
-// shapes only with Ss, given back with Se; the cursor colour only with Cs
-// and Cr, given back with Cr.
+// The raw stream under terminal entries with and without Ss/Se and Cs/Cr
+// (libvterm reports no cursor colour): the user's own cursor until the
+// field editor's Ins asks for a shape, shapes only with Ss, given back
+// with Se; the cursor colour only with Cs and Cr, given back with Cr;
+// without them the program's own cursor, the cell reversed, on a colour
+// terminal, the terminal's own on one without colour.
 TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThemBack) {
     struct Case {
         const char* term;
-        bool styles, colour;
+        bool styles, colour, own;
     } cases[] = {
-        {"xterm-256color", true, true},
-        {"rxvt-unicode-256color", false, false},
-        {"screen", false, false},
-        {"vt100", false, false},
+        {"xterm-256color", true, true, false},
+        {"rxvt-unicode-256color", false, false, true},
+        {"screen", false, false, true},
+        {"vt100", false, false, false},
     };
     for (const Case& c : cases) {
         PtySession run;
@@ -208,7 +210,19 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThe
         ASSERT_TRUE(WaitForText(run, 15, "Press Esc when finished")) << c.term << "\n" << ScreenText(run);
         SendKeys(run, "2");
         ASSERT_TRUE(WaitForText(run, 9, "Current mask: *.*")) << c.term << "\n" << ScreenText(run);
-        ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.visible; })) << c.term;
+        // The cursor on the mask's first character.
+        auto reversedAtTheCursor = [&] {
+            CursorView at = CursorNow(run);
+            CellView cell = CellAt(run, at.row, at.col);
+            return at.row == 9 && cell.text == "*" && cell.bg == 7 && cell.fg == 0;
+        };
+        if (c.own) {
+            ASSERT_TRUE(WaitUntil(run, reversedAtTheCursor)) << c.term << "\n" << ScreenText(run);
+            EXPECT_FALSE(run.cursor.visible) << c.term;
+        } else {
+            ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.visible; })) << c.term;
+            EXPECT_FALSE(reversedAtTheCursor()) << c.term;
+        }
         EXPECT_TRUE(CursorStyles(run.output).empty()) << c.term << ": the field starts with the user's cursor";
         // Ins (insert: a bar), Ins (overwrite: an underline), then a letter
         // that shows once both were taken.
@@ -222,6 +236,9 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThe
         }
         SendKeys(run, "q");
         ASSERT_TRUE(WaitUntil(run, [&] { return RowContains(run, 9, "Current mask: q"); })) << c.term << "\n" << ScreenText(run);
+        if (c.own) {
+            EXPECT_TRUE(WaitUntil(run, [&] { return CellAt(run, 9, CursorNow(run).col).bg == 7; })) << c.term;
+        }
         SendKeys(run, keyBytes::ctrlC);
         ASSERT_TRUE(WaitForExit(run)) << c.term;
         const std::vector<std::string> styles = CursorStyles(run.output);
@@ -230,15 +247,23 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThe
         } else {
             EXPECT_TRUE(styles.empty()) << c.term;
         }
-        const std::size_t set = run.output.rfind("\x1b]12;"), reset = run.output.rfind("\x1b]112\a");
+        // A colour terminal is asked for its cursor colour once, first.
+        std::string output = run.output;
+        const bool asked = output.rfind("\x1b]12;?\a", 0) == 0;
+        EXPECT_EQ(c.colour || c.own, asked) << c.term;
+        if (asked) output.erase(0, 7);
+        EXPECT_EQ(output.find("\x1b]12;?"), std::string::npos) << c.term;
+        const std::size_t set = output.rfind("\x1b]12;"), reset = output.rfind("\x1b]112\a");
         if (c.colour) {
             ASSERT_NE(set, std::string::npos) << c.term;
             ASSERT_NE(reset, std::string::npos) << c.term;
             EXPECT_GT(reset, set) << c.term;
         } else {
-            EXPECT_EQ(run.output.find("\x1b]"), std::string::npos) << c.term << ": no OSC at all";
+            EXPECT_EQ(output.find("\x1b]"), std::string::npos) << c.term << ": no other OSC at all";
         }
         EXPECT_TRUE(run.cursor.visible) << c.term;
+        // Nothing of the program's cursor is left: no cell of the screen is reversed.
+        for (int col = 1; col <= 80; ++col) EXPECT_NE(CellAt(run, 9, col).bg, 7) << c.term << " column " << col;
     }
 }
 

@@ -22,7 +22,7 @@ struct Child {
     termios before{};
 
     // Runs body in a child process on the terminal front end of a new pty.
-    explicit Child(const std::function<void()>& body)
+    explicit Child(const std::function<void()>& body, const TerminalCaps& caps = {})
     {
         winsize size{};
         size.ws_row = 25, size.ws_col = 80;
@@ -34,6 +34,7 @@ struct Child {
             close(master);
             TerminalSetup setup;
             setup.inFd = setup.outFd = slave;
+            setup.caps = caps;
             static TerminalFrontEnd* terminal = new TerminalFrontEnd(setup);
             terminal->Start();
             InstallSignalHandlers(true);
@@ -168,6 +169,39 @@ TEST(TerminalFrontEnd, KeysAndALoneEsc)
     child.Send("\x1bn\xc3\xa9q");
     EXPECT_TRUE(child.WaitFor("<27><110><130><113>"));
     EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+
+// A terminal like urxvt that can take a cursor colour once it reported
+// its own: the keys typed while it answers stay keys, and the end gives
+// back the colour reported, as it was ended.
+TEST(TerminalFrontEnd, TheCursorColourReportedIsGivenBackAndTheKeysAroundItStay)
+{
+    TerminalCaps caps;
+    caps.ownCursor = true;
+    Child child(ShowKeys, caps);
+    ASSERT_TRUE(child.WaitFor("\x1b]12;?\a\x1b[c"));
+    child.Send("a\x1b]12;rgb:1111/2222/3333\x1b\\b\x1b[?64;1c");
+    ASSERT_TRUE(child.WaitFor("ready"));
+    EXPECT_TRUE(child.WaitFor("<97><98>"));
+    EXPECT_NE(child.output.find("\x1b]12;rgb:"), std::string::npos);  // a colour is set
+    child.Send("q");
+    EXPECT_TRUE(WIFEXITED(child.Wait()));
+    EXPECT_TRUE(child.WaitFor("\x1b]12;rgb:1111/2222/3333\x1b\\\x1b[?7h"));
+}
+
+// A terminal that never answers delays the start by the wait alone, and
+// an answer that comes later is no key.
+TEST(TerminalFrontEnd, AnAnswerTooLateIsNoKey)
+{
+    TerminalCaps caps;
+    caps.ownCursor = true;
+    Child child(ShowKeys, caps);
+    ASSERT_TRUE(child.WaitFor("ready"));
+    child.Send("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2cq");
+    EXPECT_TRUE(WIFEXITED(child.Wait()));
+    EXPECT_TRUE(child.WaitFor("<113>"));
+    EXPECT_EQ(child.output.find("<27>"), std::string::npos);
+    EXPECT_EQ(child.output.find("\x1b]12;r"), std::string::npos);  // no colour set: the cursor stays the program's
 }
 
 TEST(TerminalFrontEnd, CtrlZSuspendsAndTheResumeRedraws)
