@@ -254,13 +254,13 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
     struct Case {
         const char* term;
         const char* locale;
-        bool erase, colour, cursorColour, lineDrawing;
+        bool erase, colour, lineDrawing;
     } cases[] = {
-        {"xterm-256color", "C.UTF-8", true, true, true, false}, {"screen", "C.UTF-8", false, true, false, false},
-        {"rxvt-unicode-256color", "C.UTF-8", true, true, false, false}, {"tmux-256color", "C.UTF-8", false, true, true, false},
-        {"vt100", "C.UTF-8", false, false, false, false},       {"linux", "C", true, true, false, true},
-        {"xterm", "C", true, true, true, true},                 {"no-such-terminal", "C.UTF-8", true, true, false, false},
-        {"xterm", "xx_XX.UTF-8", true, true, true, false},  // not installed: its name tells
+        {"xterm-256color", "C.UTF-8", true, true, false}, {"screen", "C.UTF-8", false, true, false},
+        {"rxvt-unicode-256color", "C.UTF-8", true, true, false}, {"tmux-256color", "C.UTF-8", false, true, false},
+        {"vt100", "C.UTF-8", false, false, false},       {"linux", "C", true, true, true},
+        {"xterm", "C", true, true, true},                 {"no-such-terminal", "C.UTF-8", true, true, false},
+        {"xterm", "xx_XX.UTF-8", true, true, false},  // not installed: its name tells
     };
     for (const Case& c : cases) {
         setenv("TERM", c.term, 1);
@@ -268,7 +268,10 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
         TerminalCaps caps = TerminalSetupFromEnvironment().caps;
         EXPECT_EQ(caps.eraseInColour, c.erase) << c.term;
         EXPECT_EQ(caps.colour, c.colour) << c.term;
-        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.term;
+        // No cursor colour until the terminal reports its own; until then
+        // a colour terminal's cursor is the program's.
+        EXPECT_FALSE(caps.cursorColour) << c.term;
+        EXPECT_EQ(caps.ownCursor, c.colour) << c.term;
         EXPECT_EQ(!caps.lineDrawingOn.empty(), c.lineDrawing) << c.term << " " << c.locale;
         EXPECT_EQ(caps.glyphs[0xC4].length, c.lineDrawing ? 1 : 3) << c.term << " " << c.locale;  // ─
     }

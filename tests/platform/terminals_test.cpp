@@ -20,12 +20,10 @@ TerminfoFacts XtermFacts()
 {
     TerminfoFacts f = XtermLikeFacts();
     f.colours = 256;
-    f.cursorColour = "\x1b]12;%p1%s\a";
-    f.cursorColourReset = "\x1b]112\a";
     return f;
 }
 
-// Takes OSC 12 and DECSCUSR, but its entry tells neither how to give back.
+// Takes DECSCUSR, but its entry tells not how to give the style back.
 TerminfoFacts RxvtUnicodeFacts()
 {
     TerminfoFacts f = XtermLikeFacts();
@@ -121,30 +119,29 @@ TEST(TerminalCaps, FromTheTerminfoFactsAndTheLocale)
         const char* what;
         TerminfoFacts facts;
         LocaleCharset charset;
-        bool erase, colour, styles, cursorColour;
+        bool erase, colour, styles, ownCursor;
         const char* lineDrawingOn;
     };
-    TerminfoFacts withoutSe = XtermFacts(), withoutCr = XtermFacts();
+    TerminfoFacts withoutSe = XtermFacts();
     withoutSe.cursorStyleReset.clear();
-    withoutCr.cursorColourReset.clear();
     const Case cases[] = {
         {"xterm", XtermFacts(), utf8, true, true, true, true, ""},
         {"xterm, Latin-1", XtermFacts(), latin1, true, true, true, true, "\x1b(0"},
-        {"rxvt-unicode", RxvtUnicodeFacts(), utf8, true, true, false, false, ""},
-        {"screen", ScreenFacts(), utf8, false, true, false, false, ""},
-        {"screen, C", ScreenFacts(), ascii, false, true, false, false, "\x0e"},
+        {"rxvt-unicode", RxvtUnicodeFacts(), utf8, true, true, false, true, ""},
+        {"screen", ScreenFacts(), utf8, false, true, false, true, ""},
+        {"screen, C", ScreenFacts(), ascii, false, true, false, true, "\x0e"},
         {"vt100", Vt100Facts(), ascii, false, false, false, false, "\x0e"},
-        {"linux", LinuxFacts(), latin1, true, true, false, false, "\x0e"},
-        {"no entry", TerminfoFacts{}, utf8, true, true, true, false, ""},
+        {"linux", LinuxFacts(), latin1, true, true, false, true, "\x0e"},
+        {"no entry", TerminfoFacts{}, utf8, true, true, true, true, ""},
         {"Ss without Se", withoutSe, utf8, true, true, false, true, ""},
-        {"Cs without Cr", withoutCr, utf8, true, true, true, false, ""},
     };
     for (const Case& c : cases) {
         TerminalCaps caps = CapsFor(c.facts, c.charset);
         EXPECT_EQ(caps.eraseInColour, c.erase) << c.what;
         EXPECT_EQ(caps.colour, c.colour) << c.what;
         EXPECT_EQ(caps.cursorStyles, c.styles) << c.what;
-        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.what;
+        EXPECT_FALSE(caps.cursorColour) << c.what << ": no colour before the terminal reports its own";
+        EXPECT_EQ(caps.ownCursor, c.ownCursor) << c.what;
         EXPECT_EQ(caps.lineDrawingOn, c.lineDrawingOn) << c.what;
     }
     EXPECT_EQ(WithoutPadding("\x1b[1m$<2>"), "\x1b[1m");
@@ -282,16 +279,15 @@ TEST(TerminalCaps, WithoutColourTheLooksOfTheMonochromeAdapter)
     EXPECT_EQ(MonochromeLook(0x1E), 0x0F);
 }
 
-TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr)
+TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellOnceTheTerminalReportedItsOwn)
 {
     Screen model;
     Put(model, 10, 5, "ab", 0x1F);
     Put(model, 12, 5, "c", 0x1E);
     Put(model, 13, 5, "d", 0x77);
     model.cursorX = 10, model.cursorY = 5;
-    TerminfoFacts stEnded = XtermFacts();
-    stEnded.cursorColourReset = "\x1b]112\x1b\\";
-    TerminalView xterm = ViewFor(stEnded, utf8);
+    TerminalView xterm = ViewFor(XtermFacts(), utf8);
+    UseAnswers(xterm.caps, SortAnswers("\x1b]12;rgb:0000/0000/0000\a\x1b[?64c", false));
     // White a shade off: xterm draws a cursor of its own background colour
     // in its foreground, a black block on the black screen.
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:fe/fe/fe\a"), std::string::npos);
@@ -301,9 +297,8 @@ TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/55\a"), std::string::npos);
     model.cursorX = 13;  // grey on grey: a black cursor
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:01/01/01\a"), std::string::npos);
-    EXPECT_NE(RestoreSequence(xterm).find("\x1b]112\x1b\\"), std::string::npos);
-    EXPECT_EQ(RestoreSequence(xterm).find("\x1b]112\a"), std::string::npos);
-    for (const TerminfoFacts& facts : {RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
+    EXPECT_NE(RestoreSequence(xterm).find("\x1b]12;rgb:0000/0000/0000\a"), std::string::npos);
+    for (const TerminfoFacts& facts : {XtermFacts(), RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
         TerminalView other = ViewFor(facts, utf8);
         EXPECT_EQ(Frame(model, other).find("\x1b]"), std::string::npos);
         EXPECT_EQ(RestoreSequence(other).find("\x1b]"), std::string::npos);
@@ -311,8 +306,8 @@ TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr
 }
 
 // A colour the terminal reported is the one given back, exactly as it was
-// named and ended, in place of the entry's reset; a terminal whose entry
-// has no Cs takes colours once it reported one.
+// named and ended; whatever the entry, a colour terminal that reported one
+// takes colours.
 TEST(TerminalCaps, AReportedCursorColourIsGivenBackAsReported)
 {
     Screen model;
@@ -396,7 +391,8 @@ TEST(TerminalCaps, WithoutACursorColourTheProgramDrawsTheCursorsCell)
 
 // Until the program asks for a shape the terminal's own cursor stays; a
 // shape asked for goes out only where the entry has Ss, and is given back
-// with its Se, never with DECSCUSR 0 (xterm's blinking block).
+// with its Se, never with DECSCUSR 0 (xterm's blinking block). Where the
+// program draws the cursor itself, no shape goes out at all.
 TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
 {
     TerminfoFacts ownReset = XtermFacts();
@@ -416,6 +412,8 @@ TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
         Screen model;
         model.cursorX = 5, model.cursorY = 3;
         TerminalView view = ViewFor(c.facts, utf8);
+        // A terminal that reported its cursor colour: its own cursor shows.
+        UseAnswers(view.caps, SortAnswers("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2c", false));
         std::string out = Frame(model, view);
         EXPECT_EQ(out.find(" q"), std::string::npos) << c.what << ": the start-up shape is the terminal's own";
         EXPECT_EQ(RestoreSequence(view).find(" q"), std::string::npos) << c.what;
