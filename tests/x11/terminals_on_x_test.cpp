@@ -140,6 +140,7 @@ struct Terminal {
     const char* name;
     const char* path;
     std::vector<std::string> options;  // font, size, no border or scroll bar
+    const char* multiplexer = "";      // tmux or screen inside it, or none
 };
 
 struct Theme {
@@ -165,6 +166,9 @@ protected:
         if (!*XVFB_PATH) GTEST_SKIP() << "no Xvfb (Debian package xvfb)";
         if (!*XDOTOOL_PATH || !*IMPORT_PATH) GTEST_SKIP() << "no xdotool or import (Debian packages xdotool, imagemagick)";
         if (!*GetParam().terminal.path) GTEST_SKIP() << "no " << GetParam().terminal.name << " (Debian package xterm or rxvt-unicode)";
+        const std::string multiplexer = GetParam().terminal.multiplexer;
+        if (multiplexer == "tmux" && !*TMUX_PATH) GTEST_SKIP() << "no tmux (Debian package tmux)";
+        if (multiplexer == "screen" && !*SCREEN_PATH) GTEST_SKIP() << "no screen (Debian package screen)";
         StartDisplay();
         CopyExample(dir, "ORV.EXE");
         std::FILE* script = std::fopen((dir.path / "run.sh").c_str(), "w");
@@ -178,7 +182,17 @@ protected:
         const Case& c = GetParam();
         std::vector<std::string> argv = {c.terminal.path, "-geometry", "80x25+0+0", "-fg", c.theme.fg, "-bg", c.theme.bg};
         argv.insert(argv.end(), c.terminal.options.begin(), c.terminal.options.end());
-        argv.insert(argv.end(), {"-e", "/bin/sh", (dir.path / "run.sh").string()});
+        argv.push_back("-e");
+        const std::string run = (dir.path / "run.sh").string();
+        // A server of the test's own, ended with it; screen never detached.
+        socket = "orv-x11-" + std::to_string(getpid());
+        if (std::string(c.terminal.multiplexer) == "tmux") {
+            argv.insert(argv.end(), {std::string(TMUX_PATH), "-L", socket, "-f", "/dev/null", "new-session"});
+        } else if (std::string(c.terminal.multiplexer) == "screen") {
+            WriteFile(dir.path / "screenrc", "autodetach off\nstartup_message off\n");
+            argv.insert(argv.end(), {std::string(SCREEN_PATH), "-c", (dir.path / "screenrc").string(), "-S", socket});
+        }
+        argv.insert(argv.end(), {"/bin/sh", run});
         ASSERT_EQ(chdir(dir.path.c_str()), 0);
         terminal = Start(argv);
         ASSERT_TRUE(WaitUntil([&] {
@@ -191,6 +205,8 @@ protected:
     void TearDown() override
     {
         Stop(terminal);
+        if (std::string(GetParam().terminal.multiplexer) == "tmux" && !socket.empty())
+            Output(std::string(TMUX_PATH) + " -L " + socket + " kill-server 2>/dev/null");
         Stop(server);
     }
 
@@ -267,6 +283,7 @@ protected:
     WorkDir dir;
     pid_t server = -1, terminal = -1;
     std::string window;
+    std::string socket;
 };
 
 TEST_P(OrvinstOnX, TheCursorIsSeenAndTheShellsCursorIsAsBefore)
@@ -302,6 +319,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Case{{"xterm", XTERM_PATH, {"-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "10"}}, {"light", "black", "white"}},
                     Case{{"xterm", XTERM_PATH, {"-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "10"}}, {"dark", "white", "black"}},
                     Case{{"urxvt", URXVT_PATH, {"-b", "0", "+sb", "-fn", "xft:DejaVu Sans Mono:pixelsize=14"}}, {"light", "black", "white"}},
-                    Case{{"urxvt", URXVT_PATH, {"-b", "0", "+sb", "-fn", "xft:DejaVu Sans Mono:pixelsize=14"}}, {"dark", "white", "black"}}),
+                    Case{{"urxvt", URXVT_PATH, {"-b", "0", "+sb", "-fn", "xft:DejaVu Sans Mono:pixelsize=14"}}, {"dark", "white", "black"}},
+                    Case{{"tmux_in_urxvt", URXVT_PATH, {"-b", "0", "+sb", "-fn", "xft:DejaVu Sans Mono:pixelsize=14"}, "tmux"},
+                         {"light", "black", "white"}},
+                    Case{{"tmux_in_xterm", XTERM_PATH, {"-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "10"}, "tmux"},
+                         {"dark", "white", "black"}},
+                    Case{{"screen_in_xterm", XTERM_PATH, {"-b", "0", "-fa", "DejaVu Sans Mono", "-fs", "10"}, "screen"},
+                         {"light", "black", "white"}},
+                    Case{{"screen_in_urxvt", URXVT_PATH, {"-b", "0", "+sb", "-fn", "xft:DejaVu Sans Mono:pixelsize=14"}, "screen"},
+                         {"dark", "white", "black"}}),
     NameOf);
 }  // namespace
