@@ -299,7 +299,6 @@ TEST_P(OrvinstOnX, TheCursorIsSeenAndTheShellsCursorIsAsBefore)
         return ShareDiffering(shellCursor, Cell(p, 1, 10)) > 0.15 && ShareDiffering(last, shellCursor) == 0;
     })) << "no cursor at the shell's prompt";
     Key("Return");
-    Key("y");
     Key("1");
     // "Modename: VGA", the cursor on the V.
     ExpectCursorSeenOn(9, 33, 9, 34, "Right", "the VideoMode field");
