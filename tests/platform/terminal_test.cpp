@@ -171,14 +171,11 @@ TEST(TerminalFrontEnd, KeysAndALoneEsc)
     EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
 
-// A terminal like urxvt that can take a cursor colour once it reported
-// its own: the keys typed while it answers stay keys, and the end gives
+// A colour terminal takes a cursor colour once it reported its own: the keys typed while it answers stay keys, and the end gives
 // back the colour reported, as it was ended.
 TEST(TerminalFrontEnd, TheCursorColourReportedIsGivenBackAndTheKeysAroundItStay)
 {
-    TerminalCaps caps;
-    caps.ownCursor = true;
-    Child child(ShowKeys, caps);
+    Child child(ShowKeys, CapsFor(XtermLikeFacts(), LocaleCharset{}));
     ASSERT_TRUE(child.WaitFor("\x1b]12;?\a\x1b[c"));
     child.Send("a\x1b]12;rgb:1111/2222/3333\x1b\\b\x1b[?64;1c");
     ASSERT_TRUE(child.WaitFor("ready"));
@@ -193,9 +190,7 @@ TEST(TerminalFrontEnd, TheCursorColourReportedIsGivenBackAndTheKeysAroundItStay)
 // an answer that comes later is no key.
 TEST(TerminalFrontEnd, AnAnswerTooLateIsNoKey)
 {
-    TerminalCaps caps;
-    caps.ownCursor = true;
-    Child child(ShowKeys, caps);
+    Child child(ShowKeys, CapsFor(XtermLikeFacts(), LocaleCharset{}));
     ASSERT_TRUE(child.WaitFor("ready"));
     child.Send("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2cq");
     EXPECT_TRUE(WIFEXITED(child.Wait()));
