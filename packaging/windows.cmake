@@ -2,20 +2,25 @@
 # orvtools-<version>-win64.zip holds one folder with the programs (prnview
 # with the fonts it draws with in fonts/, and their copyright), README.txt
 # (README-windows.txt, for a Windows user), LICENSE.txt, the manual pages
-# as text in manual/ and the samples in samples/. The texts have CR LF line ends and names that
-# Windows opens; the manual pages say what they say of Windows, in plain
-# ASCII, so that Notepad and type show them right. The programs stand at the
-# top of the folder.
-find_program(ORV_GROFF groff REQUIRED)
+# as text in manual/ and the samples in samples/. The texts have CR LF line
+# ends and names that Windows opens; the manual pages say what they say of
+# Windows, in plain ASCII, so that Notepad and type show them right. The
+# programs stand at the top of the folder.
+# The manual texts are made with groff; without it the zip has none.
+find_program(ORV_GROFF groff)
 set(texts)
-foreach(page ${ORV_BUILT_PROGRAMS})
-  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
-  add_custom_command(OUTPUT ${page}.txt
-    COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/mantext.cmake
-    DEPENDS ${source} mantext.cmake ascii.tr VERBATIM)
-  list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
-endforeach()
+if(ORV_GROFF)
+  foreach(page ${ORV_BUILT_PROGRAMS})
+    set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
+    add_custom_command(OUTPUT ${page}.txt
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/mantext.cmake
+      DEPENDS ${source} mantext.cmake ascii.tr VERBATIM)
+    list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
+  endforeach()
+else()
+  message(STATUS "Manual texts left out of the zip: no groff (Debian package groff-base)")
+endif()
 # README.txt is written for a Windows user, with the zip's folder name.
 configure_file(README-windows.txt README-windows.txt @ONLY)
 set(notes)
@@ -41,7 +46,9 @@ add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes} ${fontnotes})
 
 orv_install_built("${program_files};${texts};${notes}")
 install(TARGETS ${ORV_BUILT_PROGRAMS} RUNTIME DESTINATION .)
-install(FILES ${texts} DESTINATION manual)
+if(texts)
+  install(FILES ${texts} DESTINATION manual)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ORV.EXE ${PROJECT_SOURCE_DIR}/examples/GLIM.KEY DESTINATION samples)
 install(FILES ${notes} DESTINATION .)
 
