@@ -10,9 +10,10 @@
 #include "inkcolor.h"
 #include "sheets.h"
 
-// The cells a sheet's sets of inks may take together: as many again as its
-// own rasters, since a document holds every mask till the sheet ends.
-constexpr std::int64_t mostMixedCells = 2 * mostDotCells;
+// The cells a sheet's sets of inks may take together: half what its own
+// rasters may, since a document holds a copy of every mask till the sheet
+// ends (six sets across a letter sheet at 360 x 360 dpi take a quarter).
+constexpr std::int64_t mostMixedCells = mostDotCells / 2;
 
 // The rasters that meet another, on one grid holding all their cells, and
 // the sets of them (bit i: group[i]) that some cell holds, each with the
