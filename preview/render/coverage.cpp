@@ -19,22 +19,16 @@ bool Across(CoverageSampler& s, std::int32_t row)
     const std::uint32_t* words = RowWords(*s.raster, row);
     s.rowBlank = std::all_of(words, words + s.raster->wordsPerRow, [](std::uint32_t w) { return w == 0; });
     if (s.rowBlank) return false;
-    std::uint32_t* across = s.across.data() + 1;
-    if (!s.columns.empty()) {
-        const auto set = [&](std::int32_t c) { return words[c >> 5] >> (c & 31) & 1u; };
-        for (int p = s.firstPixel; p < s.endPixel; ++p) {
-            const CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
-            across[p] = (o.firstWidth && set(o.first) ? o.firstWidth : 0) + (o.two && set(o.first + 1) ? o.secondWidth : 0);
-        }
-        return true;
-    }
-    std::fill(across + s.firstPixel - 1, across + s.endPixel + 1, 0u);
+    std::uint32_t* across = s.across.data();
+    std::fill(across + s.firstPixel, across + s.endPixel + 1, 0u);
     const CoverageSampler::Spread* cells = s.cells.data();
     for (std::int32_t w = 0; w < s.raster->wordsPerRow; ++w) {
         for (std::uint32_t set = words[w]; set != 0; set &= set - 1) {
             const CoverageSampler::Spread& cell = cells[w * 32 + std::countr_zero(set)];
-            across[cell.column] += cell.first;
-            across[cell.column + 1] += cell.second;
+            std::uint32_t* column = across + cell.column;
+            *column += cell.first;
+            for (std::int32_t k = 1; k <= cell.whole; ++k) column[k] += std::uint32_t(pixelWidth);
+            column[cell.whole + 1] += cell.last;
         }
     }
     return true;
@@ -53,34 +47,25 @@ CoverageSampler StartSampler(const DotRaster& raster, int dpi, int width)
     s.firstPixel = static_cast<int>(std::clamp<std::int64_t>(FloorDiv(left, pixelWidth), 0, width));
     s.endPixel = static_cast<int>(std::clamp<std::int64_t>(CeilDiv(right, pixelWidth), 0, width));
     if (s.firstPixel >= s.endPixel) return s;
-    const auto overlap = [&](std::int64_t c, std::int64_t from, std::int64_t to) {
-        return static_cast<std::uint32_t>(std::max<std::int64_t>(
-            0, std::min(to, left + (c + 1) * cell) - std::max(from, left + c * cell)));
-    };
-    if (cell <= pixelWidth) {
-        s.cells.resize(static_cast<std::size_t>(raster.wordsPerRow) * 32);
-        for (std::int32_t c = 0; c < raster.columns; ++c) {
-            const std::int64_t column = FloorDiv(left + c * cell, pixelWidth);
-            CoverageSampler::Spread& spread = s.cells[static_cast<std::size_t>(c)];
-            spread.column = static_cast<std::int32_t>(std::clamp<std::int64_t>(column, -1, width - 1));
-            if (column < -1 || column >= width) continue;  // off the picture
-            spread.first = column < 0 ? 0 : overlap(c, column * pixelWidth, (column + 1) * pixelWidth);
-            spread.second = column + 1 >= width ? 0 : overlap(c, (column + 1) * pixelWidth, (column + 2) * pixelWidth);
+    s.cells.resize(static_cast<std::size_t>(raster.wordsPerRow) * 32);
+    for (std::int32_t c = 0; c < raster.columns; ++c) {
+        // The cell's units, cut to the picture.
+        const std::int64_t from = std::max<std::int64_t>(left + c * cell, 0);
+        const std::int64_t to = std::min<std::int64_t>(left + (c + 1) * cell, width * pixelWidth);
+        CoverageSampler::Spread& spread = s.cells[static_cast<std::size_t>(c)];
+        spread.column = s.firstPixel;  // off the picture: nothing, somewhere harmless
+        if (from >= to) continue;
+        const std::int64_t first = from / pixelWidth, last = (to - 1) / pixelWidth;
+        spread.column = static_cast<std::int32_t>(first);
+        if (first == last) {
+            spread.first = static_cast<std::uint32_t>(to - from);
+            continue;
         }
-    } else {
-        s.columns.resize(static_cast<std::size_t>(s.endPixel - s.firstPixel));
-        for (int p = s.firstPixel; p < s.endPixel; ++p) {
-            const std::int64_t from = p * pixelWidth, to = from + pixelWidth;
-            const std::int64_t first = std::max<std::int64_t>(FloorDiv(from - left, cell), 0);
-            CoverageSampler::Overlap& o = s.columns[static_cast<std::size_t>(p - s.firstPixel)];
-            if (first >= raster.columns) continue;
-            o.first = static_cast<std::int32_t>(first);
-            o.firstWidth = overlap(first, from, to);
-            o.two = first + 1 < raster.columns && left + (first + 1) * cell < to;
-            o.secondWidth = o.two ? overlap(first + 1, from, to) : 0;
-        }
+        spread.first = static_cast<std::uint32_t>((first + 1) * pixelWidth - from);
+        spread.whole = static_cast<std::int32_t>(last - first - 1);
+        spread.last = static_cast<std::uint32_t>(to - last * pixelWidth);
     }
-    s.across.resize(static_cast<std::size_t>(width) + 2);
+    s.across.resize(static_cast<std::size_t>(width) + 1);
     s.area.resize(static_cast<std::size_t>(width));
     return s;
 }
@@ -95,7 +80,7 @@ bool SampleRow(CoverageSampler& s, int y, std::vector<std::uint8_t>& coverage)
     const std::int64_t end = std::min<std::int64_t>(FloorDiv(to - 1 - top, cell) + 1, raster.rows);
     bool inked = false;
     std::uint32_t* area = s.area.data();
-    const std::uint32_t* across = s.across.data() + 1;
+    const std::uint32_t* across = s.across.data();
     for (std::int64_t row = first; row < end; ++row) {
         if (!Across(s, static_cast<std::int32_t>(row))) continue;
         const auto height =

@@ -14,26 +14,17 @@ struct CoverageSampler {
     const DotRaster* raster = nullptr;
     int dpi = 0;
     int firstPixel = 0, endPixel = 0;  // the picture's columns the raster reaches
-    // Cells no wider than a pixel ink at most two columns: for each cell,
-    // the first it reaches (from -1; none past the picture) and its width in
-    // that column and the next, in units times dpi, so that only set cells
-    // cost time.
+    // For each cell, the columns it inks, cut to the picture: the first,
+    // how much of it, how many whole columns after it, and how much of the
+    // one after those, in units times dpi; so that only set cells cost time.
     struct Spread {
-        std::int32_t column = 0;
-        std::uint32_t first = 0, second = 0;
+        std::int32_t column = 0, whole = 0;
+        std::uint32_t first = 0, last = 0;
     };
     std::vector<Spread> cells;
-    // Wider cells: for each column, the first of the one or two cells over
-    // it and the width each holds of it.
-    struct Overlap {
-        std::int32_t first = 0;
-        bool two = false;
-        std::uint32_t firstWidth = 0, secondWidth = 0;
-    };
-    std::vector<Overlap> columns;  // from firstPixel; empty while cells are narrower
     std::int32_t rowAcross = -1;  // the raster row whose cover across is kept
     bool rowBlank = true;
-    std::vector<std::uint32_t> across;  // that row's width of ink in each column, from column -1
+    std::vector<std::uint32_t> across;  // that row's width of ink in each column, and one past the last
     std::vector<std::uint32_t> area;    // the pixel row being sampled
 };
 

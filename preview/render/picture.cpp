@@ -29,30 +29,6 @@ struct Stopped {
     unsigned red, green, blue;
 };
 
-// Prints over what is there each pixel of [from, to) that stops light:
-// coverage of black in grey, or each channel of RGB24 multiplied by the
-// light left to it.
-template <typename StoppedAt>
-void Print(unsigned char* line, bool grey, int from, int to, StoppedAt stoppedAt)
-{
-    const auto left = [](unsigned stopped) { return 65025u - std::min(stopped, 65025u); };
-    if (grey) {
-        for (int x = from; x < to; ++x) {
-            const unsigned black = stoppedAt(x).red;
-            if (black != 0) line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(black)));
-        }
-        return;
-    }
-    for (int x = from; x < to; ++x) {
-        const Stopped stopped = stoppedAt(x);
-        if ((stopped.red | stopped.green | stopped.blue) == 0) continue;
-        std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(line)[x];
-        pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, left(stopped.red))) << 16 |
-                std::uint32_t(Scaled(pixel >> 8 & 0xFF, left(stopped.green))) << 8 |
-                Scaled(pixel & 0xFF, left(stopped.blue));
-    }
-}
-
 Stopped StoppedBy(InkRgb colour, unsigned coverage)
 {
     return {coverage * (255u - colour.red), coverage * (255u - colour.green), coverage * (255u - colour.blue)};
@@ -83,6 +59,29 @@ bool Failed(cairo_status_t status, std::string& error)
     if (status == CAIRO_STATUS_SUCCESS) return false;
     error = cairo_status_to_string(status);
     return true;
+}
+
+// Prints over what is there each pixel that stops light, and clears the
+// row: coverage of black in grey, or each channel of RGB24 multiplied by
+// the light left to it.
+void Print(unsigned char* line, bool grey, StoppedRow& row)
+{
+    const auto left = [](unsigned stopped) { return 65025u - std::min(stopped, 65025u); };
+    const Stopped* pixels = row.pixels.data();
+    if (grey) {
+        for (int x = row.first; x < row.end; ++x)
+            if (pixels[x].red != 0) line[x] = static_cast<std::uint8_t>(255 - Scaled(255u - line[x], left(pixels[x].red)));
+    } else {
+        for (int x = row.first; x < row.end; ++x) {
+            const Stopped stopped = pixels[x];
+            if ((stopped.red | stopped.green | stopped.blue) == 0) continue;
+            std::uint32_t& pixel = reinterpret_cast<std::uint32_t*>(line)[x];
+            pixel = std::uint32_t(Scaled(pixel >> 16 & 0xFF, left(stopped.red))) << 16 |
+                    std::uint32_t(Scaled(pixel >> 8 & 0xFF, left(stopped.green))) << 8 |
+                    Scaled(pixel & 0xFF, left(stopped.blue));
+        }
+    }
+    row.first = row.end = 0;
 }
 
 }  // namespace
@@ -157,17 +156,17 @@ bool DrawPicture(const Page& page, int dpi, FontSet& fonts, TextBuffers& buffers
         const int bandStride = cairo_image_surface_get_stride(band.surface);
         for (int y = 0; y < count; ++y) {
             unsigned char* line = data + static_cast<std::ptrdiff_t>(y) * bandStride;
+            // An ink alone is printed over what is there; the sets that
+            // meet are summed first.
             for (DotsSampler& dots : alone) {
                 if (!SampleRow(dots.sampler, top + y, coverage)) continue;
-                Print(line, writer.grey, dots.sampler.firstPixel, dots.sampler.endPixel,
-                      [&](int x) { return StoppedBy(dots.colour, coverage[static_cast<std::size_t>(x)]); });
+                Stop(stopped, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
+                Print(line, writer.grey, stopped);
             }
             for (DotsSampler& dots : mixed)
                 if (SampleRow(dots.sampler, top + y, coverage))
                     Stop(stopped, coverage, dots.colour, dots.sampler.firstPixel, dots.sampler.endPixel);
-            Print(line, writer.grey, stopped.first, stopped.end,
-                  [&](int x) { return stopped.pixels[static_cast<std::size_t>(x)]; });
-            stopped.first = stopped.end = 0;
+            Print(line, writer.grey, stopped);
         }
         cairo_surface_mark_dirty(band.surface);
         if (!WritePngRows(writer, band.surface, count)) return false;
