@@ -1,7 +1,7 @@
 // A Windows program that Wine lost before its main is started once more,
 // in a pipe or in a terminal; one that wrote anything is never repeated.
-// A shell script stands in for Wine: it is lost on its first start (ends
-// with 1, at most Wine's client error written) and runs on the next.
+// A shell script stands in for Wine: its first start plays a case, each
+// later one runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +14,30 @@
 
 namespace {
 
-// The stand-in: its first start plays `first`, each later one `later`; it
-// counts its starts in the file "starts".
-RunOptions StandIn(const WorkDir& dir, const std::string& first, const std::string& later)
+struct FirstStart {
+    const char* script;  // the stand-in's first start
+    bool lost;           // so to be started once more
+};
+
+const FirstStart firstStarts[] = {
+    {"exit 1", true},
+    {"echo 'wine client error:0: recvmsg: Connection reset by peer' >&2; exit 1", true},
+    {"echo no such file; exit 1", false},
+    {"echo oops >&2; exit 1", false},
+    {"exit 2", false},
+};
+
+const std::string saidOnceMore =
+    "under-wine: orvinst.exe ended with exit code 1 before it printed anything; started once more\n";
+
+// The stand-in, counting its starts in the file "starts".
+RunOptions StandIn(const WorkDir& dir, const std::string& first)
 {
     RunOptions options = ProgramIn("/bin/sh", dir.path.string());
-    options.args = {"-c", "echo >>starts; if [ \"$(wc -l <starts)\" -eq 1 ]; then " + first + "; else " + later + "; fi",
+    options.args = {"-c", "echo >>starts; if [ \"$(wc -l <starts)\" -eq 1 ]; then " + first + "; else echo ran; fi",
                     "orvinst.exe"};
     return options;
 }
-
-const std::string saidOnceMore = "under-wine: orvinst.exe ended with exit code 1 before it printed anything; started once more\n";
 
 int Starts(const WorkDir& dir)
 {
@@ -32,61 +45,38 @@ int Starts(const WorkDir& dir)
     return static_cast<int>(std::count(starts.begin(), starts.end(), '\n'));
 }
 
-TEST(LostStart, InAPipeIsStartedOnceMore)
+TEST(LostStart, InAPipeIsStartedOnceMoreAndNoOtherRun)
 {
-    const std::string lost[] = {"exit 1", "echo 'wine client error:0: recvmsg: Connection reset by peer' >&2; exit 1"};
-    for (const std::string& first : lost) {
+    for (const FirstStart& c : firstStarts) {
         WorkDir dir;
         testing::internal::CaptureStderr();
-        const PipedRun run = RunPipedUnderWine(StandIn(dir, first, "echo ran"), "");
-        EXPECT_EQ(saidOnceMore, testing::internal::GetCapturedStderr()) << first;
-        EXPECT_TRUE(ExitedWith(run.status, 0)) << first << ": " << DescribeExit(run.status);
-        EXPECT_EQ("ran\n", run.out) << first;
-        EXPECT_EQ("", run.err) << first;
-        EXPECT_EQ(2, Starts(dir)) << first;
+        const PipedRun run = RunPipedUnderWine(StandIn(dir, c.script), "");
+        EXPECT_EQ(c.lost ? saidOnceMore : "", testing::internal::GetCapturedStderr()) << c.script;
+        EXPECT_EQ(c.lost ? 2 : 1, Starts(dir)) << c.script;
+        EXPECT_EQ(c.lost, ExitedWith(run.status, 0)) << c.script << ": " << DescribeExit(run.status);
+        if (c.lost) {
+            EXPECT_EQ("ran\n", run.out);
+            EXPECT_EQ("", run.err);
+        }
     }
 }
 
-TEST(LostStart, ARunThatWroteAnythingIsNeverRepeated)
+TEST(LostStart, InATerminalIsStartedOnceMoreOnAFreshScreenAndNoOtherRun)
 {
-    const std::string failed[] = {"echo no such file; exit 1", "echo oops >&2; exit 1", "exit 2"};
-    for (const std::string& first : failed) {
+    for (const FirstStart& c : firstStarts) {
         WorkDir dir;
+        PtySession session;
+        std::string error;
         testing::internal::CaptureStderr();
-        const PipedRun run = RunPipedUnderWine(StandIn(dir, first, "echo ran"), "");
-        EXPECT_EQ("", testing::internal::GetCapturedStderr()) << first;
-        EXPECT_FALSE(ExitedWith(run.status, 0)) << first;
-        EXPECT_EQ(1, Starts(dir)) << first;
+        const bool started = StartUnderWine(session, StandIn(dir, c.script), error);
+        EXPECT_EQ(c.lost ? saidOnceMore : "", testing::internal::GetCapturedStderr()) << c.script;
+        ASSERT_TRUE(started) << error;
+        ASSERT_TRUE(WaitForExit(session));
+        EXPECT_EQ(c.lost ? 2 : 1, Starts(dir)) << c.script;
+        EXPECT_EQ(c.lost, ExitedWith(session.exitStatus, 0)) << c.script << ": " << DescribeExit(session.exitStatus);
+        if (c.lost) {
+            EXPECT_EQ("ran", RowText(session, 1)) << ScreenText(session);
+        }
     }
-}
-
-TEST(LostStart, InATerminalIsStartedOnceMoreOnAFreshScreen)
-{
-    WorkDir dir;
-    PtySession session;
-    std::string error;
-    testing::internal::CaptureStderr();
-    const bool started = StartUnderWine(session, StandIn(dir, "echo 'wine client error:0: recvmsg' >&2; exit 1", "echo ran"), error);
-    EXPECT_EQ(saidOnceMore, testing::internal::GetCapturedStderr());
-    ASSERT_TRUE(started) << error;
-    ASSERT_TRUE(WaitForExit(session));
-    EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ("ran", RowText(session, 1)) << ScreenText(session);
-    EXPECT_EQ(2, Starts(dir));
-}
-
-TEST(LostStart, InATerminalARunThatWroteIsNeverRepeated)
-{
-    WorkDir dir;
-    PtySession session;
-    std::string error;
-    testing::internal::CaptureStderr();
-    const bool started = StartUnderWine(session, StandIn(dir, "echo failed; exit 1", "echo ran"), error);
-    EXPECT_EQ("", testing::internal::GetCapturedStderr());
-    ASSERT_TRUE(started) << error;
-    ASSERT_TRUE(WaitForExit(session));
-    EXPECT_TRUE(ExitedWith(session.exitStatus, 1)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ("failed", RowText(session, 1)) << ScreenText(session);
-    EXPECT_EQ(1, Starts(dir));
 }
 }  // namespace
