@@ -58,4 +58,4 @@ under-wine: test.exe ended before it printed anything twice"
 if [ "$failures" -ne 0 ]; then
   exit 1
 fi
-echo "under-wine: every case as expected"
+echo "every case as expected"
