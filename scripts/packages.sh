@@ -2,12 +2,13 @@
 # when missing. Sourced by the other scripts.
 
 # Building the programs (scripts/demo): the compiler, terminfo, and for
-# prnview cairo with fontconfig and FreeType and the fonts it draws in: the
+# prnview cairo with fontconfig and FreeType, HarfBuzz's subsetter and zlib for
+# its PDF, and the fonts it draws in: the
 # DejaVu mono family (with its own oblique faces, which fonts-dejavu-core
 # lacks) and Nimbus Mono PS, a serif monospace family for letter quality.
 program_packages=(
   cmake g++ make pkg-config libtinfo-dev
-  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev libharfbuzz-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
 )
 
 # Testing them (scripts/test), beside those.
@@ -25,7 +26,7 @@ test_packages=(
   groff-base mandoc man-db dpkg-dev lintian
   # prnview's tests read the documents back with poppler and libxml2; its
   # benchmark sets it beside enscript and ghostscript's ps2pdf.
-  poppler-utils libpoppler-cpp-dev libxml2-dev
+  poppler-utils libpoppler-cpp-dev libxml2-dev qpdf
   enscript ghostscript
 )
 
