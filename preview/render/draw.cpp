@@ -10,7 +10,7 @@
 namespace {
 
 // The ribbon's inks as they look on white paper, in InkColor's order.
-constexpr std::array<Rgb, 7> inks = {{
+constexpr std::array<InkRgb, 7> inks = {{
     {0.00, 0.00, 0.00},  // black
     {0.80, 0.00, 0.55},  // magenta
     {0.00, 0.55, 0.75},  // cyan
@@ -22,14 +22,14 @@ constexpr std::array<Rgb, 7> inks = {{
 
 void SetInk(cairo_t* cr, InkColor color)
 {
-    const Rgb& ink = Ink(color);
+    const InkRgb& ink = Ink(color);
     cairo_set_source_rgb(cr, ink.red, ink.green, ink.blue);
 }
 
 // The ink as an RGB24 pixel, each channel as cairo rounds a colour.
 std::uint32_t InkPixel(InkColor color)
 {
-    const Rgb& ink = Ink(color);
+    const InkRgb& ink = Ink(color);
     const auto channel = [](double value) { return static_cast<std::uint32_t>(value * 65535.0 + 0.5) >> 8; };
     return channel(ink.red) << 16 | channel(ink.green) << 8 | channel(ink.blue);
 }
@@ -193,7 +193,7 @@ bool Black(InkColor color) { return color == InkColor::Black; }
 
 }  // namespace
 
-const Rgb& Ink(InkColor color)
+const InkRgb& Ink(InkColor color)
 {
     const std::size_t index = static_cast<std::size_t>(color);
     return inks[index < inks.size() ? index : 0];

@@ -13,11 +13,11 @@ struct TextBuffers {
     std::vector<cairo_glyph_t> glyphs;
 };
 
-struct Rgb {
+struct InkRgb {
     double red, green, blue;
 };
 // The ink as it looks on white paper.
-const Rgb& Ink(InkColor color);
+const InkRgb& Ink(InkColor color);
 
 // Draws the page on cr, whose user space is in points from the sheet's
 // top-left corner. pixelsPerPoint > 0 (a picture: cr draws on an image

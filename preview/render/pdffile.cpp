@@ -8,7 +8,7 @@ namespace {
 
 void AppendColour(std::string& out, InkColor color)
 {
-    const Rgb& ink = Ink(color);
+    const InkRgb& ink = Ink(color);
     for (const char* operators : {" rg ", " RG\n"}) {
         AppendNumber(out, ink.red);
         out += ' ';
@@ -78,9 +78,11 @@ bool AppendRun(PdfFile& file, const TextRun& run, double pageHeight, FontSet& fo
         state.stringEnd = out.size();
         return true;
     }
-    // Across: the face's advance stretched to the run's, exact enough that
-    // a long line keeps its cells; the size is Tf's.
-    const double across = run.advance / UnitsPerPointX / (font.width / 1000.0) / size;
+    // Across: the face's own advance stretched to the run's, exact enough
+    // that a long line keeps its cells (each glyph's width is the whole
+    // thousandths of an em readers take, as cairo gives them too, a few
+    // hundredths of a point at most over a line); the size is Tf's.
+    const double across = run.advance / UnitsPerPointX / face->advanceEm / size;
     AppendNumber(out, across, 6);
     out += " 0 ";
     AppendNumber(out, face->source.slant);
