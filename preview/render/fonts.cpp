@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "page.h"
 
@@ -40,10 +39,18 @@ FT_Library Library()
 
 LoadedFace* Load(const FaceSource& source)
 {
-    std::ifstream in(std::filesystem::path(std::u8string(source.path.begin(), source.path.end())), std::ios::binary);
+    std::ifstream in(std::filesystem::path(std::u8string(source.path.begin(), source.path.end())),
+                     std::ios::binary | std::ios::ate);
     if (!in || !Library()) return nullptr;
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return nullptr;
     auto* loaded = new LoadedFace;
-    loaded->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    loaded->bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(loaded->bytes.data()), size)) {
+        delete loaded;
+        return nullptr;
+    }
     if (FT_New_Memory_Face(Library(), loaded->bytes.data(), static_cast<FT_Long>(loaded->bytes.size()), source.index,
                            &loaded->face) != 0 ||
         !FT_IS_SCALABLE(loaded->face)) {
