@@ -3,6 +3,7 @@
 // has it (fontconfigfaces.cpp), in font files on Windows (fontfiles.cpp).
 // Each family is looked up once, when its first text is drawn.
 #include <string>
+#include <vector>
 
 // One style's face, and what is made up for it where the family lacks it.
 struct FaceSource {
@@ -30,6 +31,9 @@ bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, s
 // The first serif monospace family installed, for letter quality; false
 // when there is none.
 bool FindSerifFamily(FamilyFaces& found);
+
+// The font file's bytes, read whole; false when it cannot be read.
+bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes);
 
 // The lean of a made-up oblique, as fontconfig's own rule gives it.
 constexpr double madeUpSlant = 0.2;

@@ -5,12 +5,12 @@
 #include <strings.h>
 
 #include <array>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
+#include "documentfiles.h"
 #include "faces.h"
 #include "fontfolders.h"
+#include "hostfiles.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ std::string FindFile(std::string_view file)
 {
     for (const std::string& folder : FontFolders()) {
         const std::string path = folder + "\\" + std::string(file);
-        std::error_code error;
-        if (std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), error))
-            return path;
+        if (KindOfName(path) == NameKind::Regular) return path;
     }
     return {};
 }
@@ -78,3 +76,23 @@ bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, s
 }
 
 bool FindSerifFamily(FamilyFaces& found) { return TakeStyles(found, serifFamily); }
+
+// Through the host, which takes the UTF-8 names of the folders as they are.
+bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    const int fd = OpenDocument(path);
+    if (fd < 0) return false;
+    const long long size = RegularFileSize(fd);
+    bool read = size > 0;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::size_t have = 0;
+        while (read && have < bytes.size()) {
+            const long got = ReadHost(fd, bytes.data() + have, static_cast<long>(bytes.size() - have));
+            read = got > 0;
+            if (read) have += static_cast<std::size_t>(got);
+        }
+    }
+    CloseHost(fd);
+    return read;
+}

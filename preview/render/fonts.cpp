@@ -3,13 +3,11 @@
 #include <cairo-ft.h>
 #include <strings.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "page.h"
 
 // The font file read whole (a UTF-8 folder name would defeat FreeType's own
-// opening of a file on Windows) and FreeType's face of it, shared by the
+// opening of a file on Windows: the host reads it) and FreeType's face of it, shared by the
 // face and by cairo's face made of it, each of which may outlive the other.
 struct LoadedFace {
     std::vector<unsigned char> bytes;
@@ -39,19 +37,10 @@ FT_Library Library()
 
 LoadedFace* Load(const FaceSource& source)
 {
-    std::ifstream in(std::filesystem::path(std::u8string(source.path.begin(), source.path.end())),
-                     std::ios::binary | std::ios::ate);
-    if (!in || !Library()) return nullptr;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return nullptr;
+    if (!Library()) return nullptr;
     auto* loaded = new LoadedFace;
-    loaded->bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(loaded->bytes.data()), size)) {
-        delete loaded;
-        return nullptr;
-    }
-    if (FT_New_Memory_Face(Library(), loaded->bytes.data(), static_cast<FT_Long>(loaded->bytes.size()), source.index,
+    if (!ReadFontFile(source.path, loaded->bytes) ||
+        FT_New_Memory_Face(Library(), loaded->bytes.data(), static_cast<FT_Long>(loaded->bytes.size()), source.index,
                            &loaded->face) != 0 ||
         !FT_IS_SCALABLE(loaded->face)) {
         if (loaded->face) FT_Done_Face(loaded->face);
