@@ -58,12 +58,9 @@ Measure RunOnce(const std::vector<std::string>& argv)
     return measure;
 }
 
-// The median time of runs (and the largest peak), after one run not counted.
-Measure Median(const std::vector<std::string>& argv, int runs)
+// The median time of the runs, and the largest peak.
+Measure MedianOf(std::vector<Measure>& all)
 {
-    RunOnce(argv);
-    std::vector<Measure> all;
-    for (int i = 0; i < runs; ++i) all.push_back(RunOnce(argv));
     std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
     Measure median = all[all.size() / 2];
     for (const Measure& m : all) {
@@ -71,6 +68,15 @@ Measure Median(const std::vector<std::string>& argv, int runs)
         median.ok = median.ok && m.ok;
     }
     return median;
+}
+
+// The median of runs, after one run not counted.
+Measure Median(const std::vector<std::string>& argv, int runs)
+{
+    RunOnce(argv);
+    std::vector<Measure> all;
+    for (int i = 0; i < runs; ++i) all.push_back(RunOnce(argv));
+    return MedianOf(all);
 }
 
 // Writes the file a piece at a time, so that this process stays small: a
@@ -168,16 +174,7 @@ std::pair<Measure, Measure> MediansSideBySide(const std::vector<std::string>& fi
         firsts.push_back(RunOnce(first));
         seconds.push_back(RunOnce(second));
     }
-    const auto median = [](std::vector<Measure>& all) {
-        std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-        Measure middle = all[all.size() / 2];
-        for (const Measure& m : all) {
-            middle.peakKilobytes = std::max(middle.peakKilobytes, m.peakKilobytes);
-            middle.ok = middle.ok && m.ok;
-        }
-        return middle;
-    };
-    return {median(firsts), median(seconds)};
+    return {MedianOf(firsts), MedianOf(seconds)};
 }
 
 bool Installed(const char* program)

@@ -229,9 +229,7 @@ bool WritePdfPage(PdfFile& file, const Page& page, FontSet& fonts)
     AppendReference(object, contents);
     object += ">>";
     const int number = NewObject(file.writer);
-    BeginObject(file.writer, number);
-    Put(file.writer, object);
-    EndObject(file.writer);
+    WriteObject(file.writer, number, object);
     file.pages.push_back(number);
     return !file.writer.failed;
 }
@@ -257,9 +255,7 @@ bool FinishPdfFile(PdfFile& file, std::string& error)
     out = "<</Type/Catalog/Pages ";
     AppendReference(out, file.pageTree);
     out += ">>";
-    BeginObject(writer, file.catalog);
-    Put(writer, out);
-    EndObject(writer);
+    WriteObject(writer, file.catalog, out);
 
     out = "<</Creator";
     AppendTextString(out, file.creator);
@@ -270,8 +266,6 @@ bool FinishPdfFile(PdfFile& file, std::string& error)
         AppendTextString(out, file.title);
     }
     out += ">>";
-    BeginObject(writer, file.info);
-    Put(writer, out);
-    EndObject(writer);
+    WriteObject(writer, file.info, out);
     return FinishPdfWriter(writer, file.catalog, file.info);
 }

@@ -131,9 +131,7 @@ bool WriteFont(EmbeddedFont& font, PdfWriter& writer, std::string& error)
     out += "]/ToUnicode ";
     AppendReference(out, unicode);
     out += ">>";
-    BeginObject(writer, font.number);
-    Put(writer, out);
-    EndObject(writer);
+    WriteObject(writer, font.number, out);
 
     out = std::string("<</Type/Font/Subtype/") + (cff ? "CIDFontType0" : "CIDFontType2") + "/BaseFont/" + name +
           "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
@@ -141,9 +139,7 @@ bool WriteFont(EmbeddedFont& font, PdfWriter& writer, std::string& error)
     out += "/DW ";
     AppendInteger(out, font.width);
     out += cff ? ">>" : "/CIDToGIDMap/Identity>>";
-    BeginObject(writer, descendant);
-    Put(writer, out);
-    EndObject(writer);
+    WriteObject(writer, descendant, out);
 
     const TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
     // Symbolic (its own glyph indices), italic where the face is. No italic
@@ -167,9 +163,7 @@ bool WriteFont(EmbeddedFont& font, PdfWriter& writer, std::string& error)
     out += cff ? "/FontFile3 " : "/FontFile2 ";
     AppendReference(out, file);
     out += ">>";
-    BeginObject(writer, descriptor);
-    Put(writer, out);
-    EndObject(writer);
+    WriteObject(writer, descriptor, out);
 
     unsigned length = 0;
     const char* data = hb_blob_get_data(subset, &length);
@@ -211,8 +205,6 @@ bool WriteFonts(EmbeddedFonts& fonts, PdfWriter& writer, std::string& error)
         AppendReference(out, font.number);
     }
     out += ">>";
-    BeginObject(writer, fonts.dictionary);
-    Put(writer, out);
-    EndObject(writer);
+    WriteObject(writer, fonts.dictionary, out);
     return true;
 }

@@ -100,6 +100,13 @@ void EndObject(PdfWriter& writer)
     if (writer.pending.size() >= pieceSize) Flush(writer);
 }
 
+void WriteObject(PdfWriter& writer, int number, std::string_view body)
+{
+    BeginObject(writer, number);
+    Put(writer, body);
+    EndObject(writer);
+}
+
 void WriteStream(PdfWriter& writer, int number, std::string_view entries, std::string_view data)
 {
     if (!Deflate(writer, data)) {

@@ -33,6 +33,8 @@ int NewObject(PdfWriter& writer);
 // "n 0 obj": the object's bytes follow, then EndObject.
 void BeginObject(PdfWriter& writer, int number);
 void EndObject(PdfWriter& writer);
+// The whole object at once.
+void WriteObject(PdfWriter& writer, int number, std::string_view body);
 // The object as a deflated stream of data, its dictionary's other entries
 // (without the brackets) before the length.
 void WriteStream(PdfWriter& writer, int number, std::string_view entries, std::string_view data);
