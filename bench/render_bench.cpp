@@ -278,9 +278,10 @@ int main(int argc, char** argv)
             {"one page (texttopdf: one line)", "sheet.prn", "line.txt", 0.004, runs * 10},
         };
         for (const auto& pair : pairs) {
+            // Both write to standard output, so that neither waits for a file to reach the disk.
             const auto measured =
-                MediansSideBySide({PRNVIEW_PATH, "-q", "-o", "beside.pdf", pair.prn}, filter(pair.txt), pair.runs);
-            Row((std::string("prnview, ") + pair.name).c_str(), pair.megabytes, measured.first, "beside.pdf");
+                MediansSideBySide({PRNVIEW_PATH, "-q", "-o", "-", pair.prn}, filter(pair.txt), pair.runs);
+            Row((std::string("prnview, ") + pair.name).c_str(), pair.megabytes, measured.first, "");
             Row("  texttopdf beside it", pair.megabytes, measured.second, "");
             beside.emplace_back(pair.name, measured);
         }

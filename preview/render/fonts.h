@@ -41,7 +41,7 @@ struct FontSet {
     std::string familyAsked;
     Typeface typefaces[2];        // the family asked for, the serif one
     bool familyFellBack = false;  // the family asked for is not installed
-    bool serifFound = false;      // false: the serif typeface is the family's own
+    bool serifFound = false;      // false: letter quality is drawn in the family's own faces
     std::string error;            // why there is no font
     cairo_font_options_t* options = nullptr;
     cairo_matrix_t deviceMatrix{};  // user space to the surface's pixels or points
@@ -59,17 +59,15 @@ FT_Face FreeTypeFace(const Face& face);
 // The face's file as it was read.
 const std::vector<unsigned char>& FaceBytes(const Face& face);
 
-// The face's glyph for the character (0: none).
-inline std::uint32_t GlyphIndex(Face& face, char32_t code);
-
 // The face at the em height size (1/1080 in) with each glyph's advance
 // exactly advance (1/720 in), for cairo; kept for the next run of the same
 // kind. nullptr when the face cannot be drawn by cairo.
 cairo_scaled_font_t* ScaledFont(FontSet& fonts, Face& face, std::int32_t size, std::int32_t advance);
 
-// Looks a character up in the face's character map.
+// Looks a character up in the face's character map, and keeps the answer.
 std::uint32_t LookUpGlyph(Face& face, char32_t code);
 
+// The face's glyph for the character (0: none), looked up once.
 inline std::uint32_t GlyphIndex(Face& face, char32_t code)
 {
     const std::size_t block = code >> 8;
