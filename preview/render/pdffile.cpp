@@ -231,6 +231,7 @@ bool WritePdfPage(PdfFile& file, const Page& page, FontSet& fonts)
     const int number = NewObject(file.writer);
     WriteObject(file.writer, number, object);
     file.pages.push_back(number);
+    Flush(file.writer);
     return !file.writer.failed;
 }
 

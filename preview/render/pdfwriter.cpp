@@ -4,18 +4,8 @@
 
 namespace {
 
-// Written out in pieces of this size or more.
+// Written out in pieces of this size or more, and when a page is done.
 constexpr std::size_t pieceSize = 64 * 1024;
-
-void Flush(PdfWriter& writer)
-{
-    if (writer.pending.empty()) return;
-    if (!writer.failed && !writer.write(writer.closure, reinterpret_cast<const unsigned char*>(writer.pending.data()),
-                                        writer.pending.size()))
-        writer.failed = true;
-    writer.flushed += writer.pending.size();
-    writer.pending.clear();
-}
 
 // The deflated data in writer.packed; false when zlib failed.
 bool Deflate(PdfWriter& writer, std::string_view data)
@@ -159,6 +149,16 @@ bool FinishPdfWriter(PdfWriter& writer, int catalog, int info)
     out += "\n%%EOF\n";
     Flush(writer);
     return !writer.failed;
+}
+
+void Flush(PdfWriter& writer)
+{
+    if (writer.pending.empty()) return;
+    if (!writer.failed && !writer.write(writer.closure, reinterpret_cast<const unsigned char*>(writer.pending.data()),
+                                        writer.pending.size()))
+        writer.failed = true;
+    writer.flushed += writer.pending.size();
+    writer.pending.clear();
 }
 
 void Put(PdfWriter& writer, std::string_view bytes)

@@ -42,6 +42,8 @@ void WriteStream(PdfWriter& writer, int number, std::string_view entries, std::s
 bool FinishPdfWriter(PdfWriter& writer, int catalog, int info);
 
 void Put(PdfWriter& writer, std::string_view bytes);
+// Writes out what is pending: a page is written out when it is done.
+void Flush(PdfWriter& writer);
 
 // Numbers as PDF writes them: integers, and decimals to a thousandth (or
 // to as many places as given, at most 9) without trailing zeros.
