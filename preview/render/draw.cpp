@@ -2,7 +2,6 @@
 
 #include "inkmix.h"
 #include "pngfile.h"
-#include "utf8.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,41 +13,25 @@ void SetColour(cairo_t* cr, InkRgb ink) { cairo_set_source_rgb(cr, ink.red / 255
 
 void SetInk(cairo_t* cr, InkColor color) { SetColour(cr, ColourOf(color)); }
 
-// Each character is one cluster of one glyph, so that the PDF's text gives
-// back exactly the characters printed, each at its own cell.
+// font's; a missing face leaves fonts.error to say why.
 void DrawText(cairo_t* cr, const TextRun& run, FontSet& fonts, TextBuffers& buffers)
 {
     if (run.text.empty() || run.size <= 0 || run.advance <= 0) return;
-    cairo_scaled_font_t* font = ScaledFont(fonts, run.serif, run.bold, run.italic, run.size, run.advance);
-    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
-    buffers.utf8.clear();
-    for (char32_t c : run.text) AppendUtf8(buffers.utf8, c);
-    buffers.glyphs.resize(run.text.size());
-    buffers.clusters.resize(run.text.size());
-    cairo_glyph_t* glyphs = buffers.glyphs.data();
-    cairo_text_cluster_t* clusters = buffers.clusters.data();
-    int glyphCount = static_cast<int>(buffers.glyphs.size());
-    int clusterCount = static_cast<int>(buffers.clusters.size());
-    cairo_text_cluster_flags_t flags{};
-    const cairo_status_t status =
-        cairo_scaled_font_text_to_glyphs(font, 0, 0, buffers.utf8.data(), static_cast<int>(buffers.utf8.size()), &glyphs,
-                                         &glyphCount, &clusters, &clusterCount, &flags);
-    if (status != CAIRO_STATUS_SUCCESS) return;
-    // Positions from the printer, never from the font.
+    Face* face = FaceFor(fonts, run.serif, run.bold, run.italic);
+    if (!face) return;
+    cairo_scaled_font_t* font = ScaledFont(fonts, *face, run.size, run.advance);
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
     const double step = (run.advance + run.gap) / UnitsPerPointX;
     const double x = run.x / UnitsPerPointX, y = run.baseline / UnitsPerPointY;
-    for (int i = 0; i < glyphCount; ++i) {
-        glyphs[i].x = x + i * step;
-        glyphs[i].y = y;
-    }
+    buffers.glyphs.resize(run.text.size());
+    for (std::size_t i = 0; i < run.text.size(); ++i)
+        buffers.glyphs[i] = {GlyphIndex(*face, run.text[i]), x + static_cast<double>(i) * step, y};
     cairo_set_scaled_font(cr, font);
     SetInk(cr, run.color);
-    cairo_show_text_glyphs(cr, buffers.utf8.data(), static_cast<int>(buffers.utf8.size()), glyphs, glyphCount, clusters,
-                           clusterCount, flags);
-    // cairo gives new arrays when ours were too small.
-    if (glyphs != buffers.glyphs.data()) cairo_glyph_free(glyphs);
-    if (clusters != buffers.clusters.data()) cairo_text_cluster_free(clusters);
+    cairo_show_glyphs(cr, buffers.glyphs.data(), static_cast<int>(buffers.glyphs.size()));
 }
+
+// The rules of one colour after another, each colour filled at once. In a
 
 // The rules of one colour after another, each colour filled at once.
 void FillBoxes(cairo_t* cr, const std::vector<Box>& boxes)
@@ -85,9 +68,9 @@ std::vector<std::uint32_t> A1Words(const DotRaster& raster)
     return words;
 }
 
-// One ink's dots in one stroke: the raster as a stencil mask at its own
+// One colour's dots in one stroke: the raster as a stencil mask at its own
 // resolution, each cell exactly where the printer put it.
-void MaskDots(cairo_t* cr, const DotRaster& raster, InkRgb ink, MaskKind kind, std::vector<unsigned char>& png)
+void MaskDots(cairo_t* cr, const DotRaster& raster, InkRgb ink, std::vector<unsigned char>& png)
 {
     if (raster.columns <= 0 || raster.rows <= 0) return;
     std::vector<std::uint32_t> reordered = A1Words(raster);
@@ -96,7 +79,7 @@ void MaskDots(cairo_t* cr, const DotRaster& raster, InkRgb ink, MaskKind kind, s
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(words)),
                                             CAIRO_FORMAT_A1, raster.columns, raster.rows, raster.wordsPerRow * 4);
     // cairo writes what it is given in place of its own encoding.
-    if (kind == MaskKind::Png && EncodeMaskPng(raster, png))
+    if (EncodeMaskPng(raster, png))
         cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_PNG, png.data(), png.size(), nullptr, nullptr);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
@@ -124,22 +107,15 @@ bool RunMeets(const TextRun& run, std::int64_t top, std::int64_t bottom)
 
 }  // namespace
 
-void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, MaskKind masks)
+void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers)
 {
     for (const TextRun& run : page.texts) DrawText(cr, run, fonts, buffers);
     FillBoxes(cr, page.rules);
     std::vector<unsigned char> png;
-    if (masks == MaskKind::Png) {
-        const InkMix mix = PlanMix(page.dots, mostMixedCells);
-        for (const DotRaster* raster : mix.alone) MaskDots(cr, *raster, ColourOf(raster->color), masks, png);
-        const std::vector<DotRaster> sets = CellsOfSets(mix);
-        for (std::size_t i = 0; i < sets.size(); ++i) MaskDots(cr, sets[i], ColourOfSet(mix, mix.sets[i]), masks, png);
-        return;
-    }
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
-    for (const DotRaster& raster : page.dots) MaskDots(cr, raster, ColourOf(raster.color), masks, png);
-    cairo_restore(cr);
+    const InkMix mix = PlanMix(page.dots, mostMixedCells);
+    for (const DotRaster* raster : mix.alone) MaskDots(cr, *raster, ColourOf(raster->color), png);
+    const std::vector<DotRaster> sets = CellsOfSets(mix);
+    for (std::size_t i = 0; i < sets.size(); ++i) MaskDots(cr, sets[i], ColourOfSet(mix, mix.sets[i]), png);
 }
 
 void DrawBandLines(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, std::int64_t top,
