@@ -168,7 +168,7 @@ PatchOutcome PatchConfigBlock(const ConfigRecord& c)
     return outcome;
 }
 
-bool PatchExecutable()
+bool PatchExecutable(const ConfigRecord& config)
 {
     const PatchOutcome outcome = PatchConfigBlock(config);
     switch (outcome) {

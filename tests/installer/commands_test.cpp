@@ -40,14 +40,12 @@ Outcome Finish(int code)
 // The keys typed in the installer, then Esc, Y.
 Outcome ThroughTheDialogs(const std::string& keys)
 {
-    ResetConfig();
     return Finish(RunOnTestConsole(keys + Esc + "Y", RunInstaller));
 }
 
 Outcome ThroughSet(const std::vector<std::string>& arguments)
 {
     const std::vector<std::string_view> assignments(arguments.begin(), arguments.end());
-    ResetConfig();
     return Finish(RunOnTestConsole("", [&] { EndProgram(SetSettings(assignments)); }));
 }
 
@@ -154,15 +152,7 @@ std::vector<SetCase> SetCases()
     return cases;
 }
 
-// Lines that earlier tests noted for standard error without ending go
-// with a first, empty run.
-struct Commands : testing::Test {
-    void SetUp() override { RunOnTestConsole("", [] { EndProgram(0); }); }
-};
-
-class SetLikeTheDialogs : public testing::TestWithParam<SetCase> {
-    void SetUp() override { RunOnTestConsole("", [] { EndProgram(0); }); }
-};
+class SetLikeTheDialogs : public testing::TestWithParam<SetCase> {};
 
 TEST_P(SetLikeTheDialogs, WritesTheSameFilesAndShowsTheValuesBack)
 {
@@ -195,9 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, SetLikeTheDialogs, testing::ValuesIn(SetCases()
 
 // The failures of Esc, Y are the failures of --set: the same files, exit
 // status and words on standard error.
-using SetFails = Commands;
-
-TEST_F(SetFails, AsEscYesDoes)
+TEST(SetFails, AsEscYesDoes)
 {
     const struct {
         const char* what;
@@ -238,9 +226,8 @@ TEST_F(SetFails, AsEscYesDoes)
     }
 }
 
-using SetRefuses = Commands;
 
-TEST_F(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
+TEST(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
 {
     const std::string mode = ": allowed 0 to 4, or MONO, CGA, EGA, VGA, C132";
     const std::string menuColor = ": allowed 1 to 5, or a colour name from Blue to Magenta";
@@ -299,9 +286,8 @@ TEST_F(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
     }
 }
 
-using Show = Commands;
 
-TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
+TEST(Show, ReadsBothFilesAndNamesWhatItCannotRead)
 {
     const std::string exeHeader = "[ORV.EXE]" + LineEnd;
     const std::string settingsHeader = "[ORVINST.DAT]" + LineEnd;
@@ -362,7 +348,7 @@ TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
     }
 }
 
-TEST_F(Show, AFileOfEitherKindByItsContent)
+TEST(Show, AFileOfEitherKindByItsContent)
 {
     Bytes maskLikeTheMarker = DefaultSettings;
     maskLikeTheMarker[1] = 12;
@@ -397,7 +383,7 @@ TEST_F(Show, AFileOfEitherKindByItsContent)
 }
 
 // What only a damaged file holds is shown as it is stored.
-TEST_F(Show, StoredBytesAsTheyAre)
+TEST(Show, StoredBytesAsTheyAre)
 {
     TempDirectory dir;
     Bytes damaged = DefaultSettings;

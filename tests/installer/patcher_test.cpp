@@ -85,7 +85,7 @@ Patch RunPatch(const Bytes* image, bool readOnly = false)
     StartTestConsole("");
     StartToolkit();
     SetTextAttribute(15);
-    PatchExecutable();
+    PatchExecutable(ConfigRecord{});
     Patch p;
     p.pending = LastResult();
     p.file = image ? ReadFile("ORV.EXE") : Bytes{};
@@ -193,7 +193,7 @@ TEST(PatchExecutable, AFileSizeLimitMattersOnlyAtTheBlock)
         limited.rlim_cur = 1000;
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limited);
-        const bool updated = PatchExecutable();
+        const bool updated = PatchExecutable(ConfigRecord{});
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(updated, c.tones.empty()) << c.what;
