@@ -1,11 +1,10 @@
 #pragma once
-// The document's formats and the names of the files they are written to.
-#include <cstdint>
+// The names of the files the renderer's documents are written to.
 #include <optional>
 #include <string>
 #include <string_view>
 
-enum class OutputFormat : std::uint8_t { Pdf, Png, Svg };
+#include "outputformat.h"
 
 // ".pdf", ".png" or ".svg".
 std::string_view FormatExtension(OutputFormat format);

@@ -1,5 +1,7 @@
 #include "target.h"
 
+#include "outputnames.h"
+
 RenderTarget TargetFor(OutputTarget& target)
 {
     RenderTarget streams;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "outputnames.h"
+#include "outputformat.h"
 #include "page.h"
 
 struct RenderSetup {
