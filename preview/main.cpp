@@ -23,7 +23,7 @@ namespace {
 constexpr std::string_view helpText =
     "Turns the stream a program sent to an Epson ESC/P dot-matrix printer (9-pin\n"
     "or 24-pin) into a document to read, search and print: a PDF with the text as\n"
-    "real text, or one PNG or SVG picture a sheet. FILE or - (the default) is the\n"
+    "real text, or one PNG or SVG picture per sheet. FILE or - (the default) is the\n"
     "stream; standard input is read when there is none.\n"
     "\n"
     "Options:\n"
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
         else run.target.output = "-";
     }
     if (run.target.output == "-" && run.format != OutputFormat::Pdf)
-        return WrongCommandLine("PNG and SVG are one file a sheet: name the output with -o");
+        return WrongCommandLine("PNG and SVG are one file per sheet: name the output with -o");
 
     UseBinaryStandardStreams();
     int fd = 0;

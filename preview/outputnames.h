@@ -18,7 +18,7 @@ std::optional<OutputFormat> FormatOfWord(std::string_view word);
 // The input's name with its extension replaced by the format's, in the
 // input's directory: "dir/LPT1.PRN" gives "dir/LPT1.pdf".
 std::string DefaultOutputName(std::string_view input, OutputFormat format);
-// PNG and SVG are one file a page: "page.png" gives "page-3.png" for page 3.
+// PNG and SVG are one file per page: "page.png" gives "page-3.png" for page 3.
 std::string PageFileName(std::string_view output, int page);
 
 // Where the last part of a path starts: after its last folder separator

@@ -160,7 +160,7 @@ void StartDownload(PrinterState& s, const std::uint8_t* p)
     if (s.reader.download.charactersLeft > 0) s.reader.mode = Parse::Download;
 }
 
-// ESC . c v h m nL nH: (h dots + 7) / 8 bytes a row, m rows; c 1 packs them.
+// ESC . c v h m nL nH: (h dots + 7) / 8 bytes per row, m rows; c 1 packs them.
 void StartRaster(PrinterState& s, const std::uint8_t* p)
 {
     if (!s.warnedRaster) Warn(s, s.reader.commandOffset, "ESC . raster graphics not drawn, skipped");

@@ -82,7 +82,7 @@ void TakeSkipped(PrinterState& s)
 }
 
 // Downloaded characters: 9-pin ones carry an attribute byte and 11 columns,
-// 24-pin ones three bytes (space, width, space) and three bytes a column.
+// 24-pin ones three bytes (space, width, space) and three bytes per column.
 void TakeDownloadByte(PrinterState& s, std::uint8_t byte)
 {
     DownloadInProgress& d = s.reader.download;

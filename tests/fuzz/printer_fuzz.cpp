@@ -36,7 +36,7 @@ void ExpectRaster(const Page& page, const DotRaster& r)
            "a raster's cells meet the sheet");
     int same = 0;
     for (const DotRaster& other : page.dots) same += other.color == r.color;
-    Expect(same == 1, "one raster an ink");
+    Expect(same == 1, "one raster per ink");
 }
 
 std::string Checked(const Page& page, int expectedNumber, const PaperSetup& setup)

@@ -152,7 +152,7 @@ TEST(SheetFilter, DrawsTheChosenSheetsAndFewBlankOnesInARow)
     struct Case {
         std::string name;
         int first, last;
-        std::string sheets;  // 'x' printed, '.' blank, one a sheet from 1
+        std::string sheets;  // 'x' printed, '.' blank, one per sheet from 1
         std::string drawn;   // the numbers of the sheets drawn
         std::int64_t leftOut;
     };
@@ -196,7 +196,7 @@ TEST(Progress, OneLineShownAfterASecondRedrawnAndCleared)
     EXPECT_EQ(ClearProgress(line), "");
     const std::string first = UpdateProgress(line, line.start + milliseconds(1000), 10, 2000000, -1);
     EXPECT_EQ(first, "\rprnview: 10 sheets, 2.0 MB read");
-    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1100), 11, 2000000, -1), "") << "a few times a second";
+    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1100), 11, 2000000, -1), "") << "a few times per second";
     EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1200), 9, 2100000, -1),
               "\rprnview: 9 sheets, 2.1 MB read \b");
     EXPECT_EQ(ClearProgress(line), "\r" + std::string(first.size() - 2, ' ') + "\r");

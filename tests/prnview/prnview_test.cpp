@@ -263,7 +263,7 @@ TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
         {{"-o", "/dev/full", "in.prn"}, 1, "prnview: /dev/full: No space left on device\n"},
         {{"-f", "pdf", "-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
         {{"-x", "in.prn"}, 2, "prnview: unknown option -x\nUsage: prnview [OPTIONS] [FILE|-]\n"},
-        {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file a sheet"},
+        {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file per sheet"},
         {{"-o", "out.jpg", "in.prn"}, 2, "prnview: the extension of out.jpg names no format: give -f pdf, png or svg\n"},
         {{"--pages", "2-3", "in.prn"}, 1, "prnview: in.pdf: no sheet in --pages 2-3: the stream gives 1\n"},
         {{"--pages", "2", "-f", "png", "-o", "p.png", "in.prn"}, 1, "prnview: p.png: no sheet in --pages 2"},
