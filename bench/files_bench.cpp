@@ -11,7 +11,7 @@
 #include "files.h"
 #include "listing.h"
 #include "patcher.h"
-#include "printer.h"
+#include "platform/printer.h"
 #include "recorded_frames.h"
 #include "scratch_dir.h"
 #include "screen.h"

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "installer/commands.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "hostfiles.h"
 #include "interrupts.h"
 #include "options.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "progress.h"
 #include "render.h"
 #include "sheetfilter.h"

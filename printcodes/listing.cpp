@@ -3,7 +3,7 @@
 #include "codetable.h"
 #include "frontend.h"
 #include "result.h"
-#include "printer.h"
+#include "platform/printer.h"
 #include "screen.h"
 #include "search.h"
 #include "system.h"

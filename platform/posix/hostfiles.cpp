@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "descriptors.h"
+#include "platform/posix/descriptors.h"
 #include "names.h"
 #include "result.h"
 

@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "preview/model/commands.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "printer.h"
+#include "preview/model/printer.h"
 
 struct ImageMode {
     std::int32_t columnWidth = 0;      // 1/720 in

@@ -1,8 +1,8 @@
-#include "printer.h"
+#include "preview/model/printer.h"
 
 #include <algorithm>
 
-#include "commands.h"
+#include "preview/model/commands.h"
 #include "escape.h"
 #include "head.h"
 #include "images.h"

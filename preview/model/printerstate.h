@@ -8,7 +8,7 @@
 
 #include "charset.h"
 #include "imagemodes.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "sheets.h"
 
 enum class Pitch : std::uint8_t { Pica, Elite, Fifteen };

@@ -3,7 +3,7 @@
 // they reach the printer unchanged.
 #include <gtest/gtest.h>
 
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 using namespace std::string_literals;

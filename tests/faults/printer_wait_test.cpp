@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "piped_run.h"
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 struct PrinterWait {

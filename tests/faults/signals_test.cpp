@@ -8,7 +8,7 @@
 
 #include <vterm.h>
 
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 struct Ending {

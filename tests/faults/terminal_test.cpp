@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "piped_run.h"
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 std::vector<std::string> Rows(const PtySession& session, int rows)

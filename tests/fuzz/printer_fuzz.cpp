@@ -10,7 +10,7 @@
 
 #include "fuzzsupport.h"
 #include "head.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "printerstate.h"
 
 namespace {

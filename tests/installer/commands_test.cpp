@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "commands.h"
+#include "installer/commands.h"
 #include "fixtures.h"
 #include "mainflow.h"
 #include "plain.h"

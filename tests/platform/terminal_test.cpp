@@ -12,7 +12,7 @@
 
 #include "screen.h"
 #include "signals.h"
-#include "terminal.h"
+#include "platform/posix/terminal.h"
 
 namespace {
 struct Child {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer.h"
+#include "preview/model/printer.h"
 
 struct Printed {
     std::vector<Page> pages;
