@@ -166,16 +166,16 @@ TEST_P(SetLikeTheDialogs, WritesTheSameFilesAndShowsTheValuesBack)
     TempDirectory dir;
     PutStartFiles();
     set = ThroughSet(c.assignments);
-    EXPECT_EQ(set.code, 0);
+    EXPECT_EQ(0, set.code);
     EXPECT_EQ(set, dialogs);
-    EXPECT_EQ(ScreenTextRows(TheScreen(), "\n"), "ORV.EXE  updated\n");
+    EXPECT_EQ("ORV.EXE  updated\n", ScreenTextRows(TheScreen(), "\n"));
 
     const Shown exe = RunShow([](std::string& text) { return ShowFile("ORV.EXE", text); });
     const Shown settings = RunShow([](std::string& text) { return ShowFile("ORVINST.DAT", text); });
     ASSERT_TRUE(exe.read) << exe.errors;
     ASSERT_TRUE(settings.read) << settings.errors;
     const std::string header = "[ORV.EXE]" + LineEnd;
-    ASSERT_EQ(exe.text.substr(0, header.size()), header);
+    ASSERT_EQ(header, exe.text.substr(0, header.size()));
     EXPECT_EQ("[ORVINST.DAT]" + LineEnd + exe.text.substr(header.size()), settings.text);
     for (const std::string& line : c.shown)
         EXPECT_NE(settings.text.find(LineEnd + line + LineEnd), std::string::npos) << line << "\n" << settings.text;
@@ -217,12 +217,12 @@ TEST(SetFails, AsEscYesDoes)
         c.setUp();
         const std::optional<Bytes> exeBefore = FileBytes("ORV.EXE"), settingsBefore = FileBytes("ORVINST.DAT");
         const Outcome set = ThroughSet({"autoDetectRows=0"});
-        EXPECT_EQ(set.code, 1) << c.what;
-        EXPECT_EQ(set.errors, c.errors) << c.what;
+        EXPECT_EQ(1, set.code) << c.what;
+        EXPECT_EQ(c.errors, set.errors) << c.what;
         EXPECT_EQ(set, dialogs) << c.what;
-        EXPECT_EQ(ScreenTextRows(TheScreen(), "\n"), c.shownOutcome) << c.what;
-        EXPECT_EQ(set.exe == exeBefore, c.exeUntouched) << c.what;
-        EXPECT_EQ(set.settings == settingsBefore, c.settingsUntouched) << c.what;
+        EXPECT_EQ(c.shownOutcome, ScreenTextRows(TheScreen(), "\n")) << c.what;
+        EXPECT_EQ(c.exeUntouched, set.exe == exeBefore) << c.what;
+        EXPECT_EQ(c.settingsUntouched, set.settings == settingsBefore) << c.what;
     }
 }
 
@@ -278,11 +278,11 @@ TEST(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
         const Outcome set = ThroughSet(c.assignments);
         std::string refusals;
         for (const std::string& r : c.refusals) refusals += Refusal(r);
-        EXPECT_EQ(set.code, 2) << refusals;
+        EXPECT_EQ(2, set.code) << refusals;
         EXPECT_EQ(set.errors, refusals);
         EXPECT_EQ(set.exe, Image) << refusals;
         EXPECT_EQ(set.settings, StartSettings()) << refusals;
-        EXPECT_EQ(ScreenTextRows(TheScreen(), "\n"), "") << refusals;
+        EXPECT_EQ("", ScreenTextRows(TheScreen(), "\n")) << refusals;
     }
 }
 
@@ -336,9 +336,9 @@ TEST(Show, ReadsBothFilesAndNamesWhatItCannotRead)
             MakeReadOnly("ORVINST.DAT");
         }
         const Shown shown = RunShow(ShowSettings);
-        EXPECT_EQ(shown.read, c.read) << c.what;
-        EXPECT_EQ(shown.text, c.text) << c.what;
-        EXPECT_EQ(shown.errors, c.errors) << c.what;
+        EXPECT_EQ(c.read, shown.read) << c.what;
+        EXPECT_EQ(c.text, shown.text) << c.what;
+        EXPECT_EQ(c.errors, shown.errors) << c.what;
         if (c.exe) {
             EXPECT_EQ(ReadFile("ORV.EXE"), *c.exe) << c.what;
         }
@@ -372,14 +372,14 @@ TEST(Show, AFileOfEitherKindByItsContent)
         TempDirectory dir;
         WriteFile("SOME.FILE", c.bytes);
         const Shown shown = RunShow([](std::string& text) { return ShowFile("SOME.FILE", text); });
-        EXPECT_EQ(shown.read, c.read) << c.what;
-        EXPECT_EQ(shown.text, c.text) << c.what;
-        EXPECT_EQ(shown.errors, c.errors) << c.what;
+        EXPECT_EQ(c.read, shown.read) << c.what;
+        EXPECT_EQ(c.text, shown.text) << c.what;
+        EXPECT_EQ(c.errors, shown.errors) << c.what;
     }
     TempDirectory dir;
     const Shown missing = RunShow([](std::string& text) { return ShowFile("NONE.DAT", text); });
     EXPECT_FALSE(missing.read);
-    EXPECT_EQ(missing.errors, Refusal("NONE.DAT: No such file or directory"));
+    EXPECT_EQ(Refusal("NONE.DAT: No such file or directory"), missing.errors);
 }
 
 // What only a damaged file holds is shown as it is stored.

@@ -20,19 +20,19 @@ void ExpectDefaults(const ConfigRecord& config)
 {
     const ConfigRecord d;
     EXPECT_EQ(config.videoMode, d.videoMode);
-    EXPECT_EQ(Text(config.directoryMask), "*.*");
+    EXPECT_EQ("*.*", Text(config.directoryMask));
     EXPECT_EQ(config.editorBorder, d.editorBorder);
-    EXPECT_EQ(config.mouseXSensitivity, 15);
-    EXPECT_EQ(config.autoDetectRows, 1);
+    EXPECT_EQ(15, config.mouseXSensitivity);
+    EXPECT_EQ(1, config.autoDetectRows);
 }
 
 TEST(Settings, DefaultsSaveAsTheirRecord)
 {
     TempDirectory dir;
-    ASSERT_EQ(DefaultSettings.size(), sizeof(SettingsRecord));
+    ASSERT_EQ(sizeof(SettingsRecord), DefaultSettings.size());
     ConfigRecord config;
     LoadSettings(config);
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(0, LastResult());
     ExpectDefaults(config);
     SaveSettings(config);
     EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
@@ -49,7 +49,7 @@ TEST(Settings, RoundTripKeepsEveryField)
     c.menuDirectories = 15, c.mouseCheck = 0, c.mouseXSensitivity = 255, c.mouseYSensitivity = 0;
     c.snowCheck = 1, c.monoDisplay = 1, c.keyRepeatRate = 31, c.keyRepeatDelay = 3, c.autoDetectRows = 0;
     SaveSettings(c);
-    EXPECT_EQ(ReadFile("ORVINST.DAT").size(), 32u);
+    EXPECT_EQ(32u, ReadFile("ORVINST.DAT").size());
     ConfigRecord loaded;
     LoadSettings(loaded);
     EXPECT_EQ(Fields(c), Fields(loaded));
@@ -82,7 +82,7 @@ TEST(Settings, ShortFileCountsAsAbsent)
     WriteFile("ORVINST.DAT", stored);
     ConfigRecord config;
     LoadSettings(config);
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(0, LastResult());
     ExpectDefaults(config);
 }
 
@@ -95,7 +95,7 @@ TEST(Settings, LongFileGivesItsFirstRecordAndIsCutBySaving)
     WriteFile("ORVINST.DAT", stored);
     ConfigRecord config;
     LoadSettings(config);
-    EXPECT_EQ(config.videoMode, 1);
+    EXPECT_EQ(1, config.videoMode);
     SaveSettings(config);
     EXPECT_EQ(ReadFile("ORVINST.DAT"), Bytes(stored.begin(), stored.begin() + 32));
 }
@@ -112,14 +112,14 @@ TEST(Settings, DamagedValuesAreKeptAsStored)
     WriteFile("ORVINST.DAT", stored);
     ConfigRecord config;
     LoadSettings(config);
-    EXPECT_EQ(config.videoMode, 9);
-    EXPECT_EQ(Text(config.directoryMask), "CDEFGHIJKLMN");
-    EXPECT_EQ(config.menuColor, 77);
-    EXPECT_EQ(config.autoDetectRows, 7);
+    EXPECT_EQ(9, config.videoMode);
+    EXPECT_EQ("CDEFGHIJKLMN", Text(config.directoryMask));
+    EXPECT_EQ(77, config.menuColor);
+    EXPECT_EQ(7, config.autoDetectRows);
     SaveSettings(config);
     Bytes expected = stored;
     expected[1] = 12;
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), expected);
+    EXPECT_EQ(expected, ReadFile("ORVINST.DAT"));
 }
 
 TEST(Settings, ReadOnlyFileIsNeitherLoadedNorReplaced)
@@ -131,12 +131,12 @@ TEST(Settings, ReadOnlyFileIsNeitherLoadedNorReplaced)
     MakeReadOnly("ORVINST.DAT");
     ConfigRecord config;
     LoadSettings(config);
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(0, LastResult());
     ExpectDefaults(config);
     config.videoMode = 4;
     SaveSettings(config);
     LastResult();
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), stored);
+    EXPECT_EQ(stored, ReadFile("ORVINST.DAT"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct Child {
     {
         winsize size{};
         size.ws_row = 25, size.ws_col = 80;
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        EXPECT_EQ(0, openpty(&master, &slave, nullptr, nullptr, &size));
         tcgetattr(slave, &before);
         pid = fork();
         if (pid == 0) {
@@ -208,9 +208,9 @@ TEST(TerminalSetup, EscDelayAndTerminalType)
         else unsetenv("ESCDELAY");
         setenv("TERM", c.term, 1);
         TerminalSetup setup = TerminalSetupFromEnvironment();
-        EXPECT_EQ(setup.escDelayMs, c.delay) << (c.escDelay ? c.escDelay : "unset");
-        EXPECT_EQ(setup.caps.cursorStyles, c.styles) << c.term;
-        EXPECT_EQ(setup.caps.cursorStyleReset, c.styles ? "\x1b[2 q" : "") << c.term;
+        EXPECT_EQ(c.delay, setup.escDelayMs) << (c.escDelay ? c.escDelay : "unset");
+        EXPECT_EQ(c.styles, setup.caps.cursorStyles) << c.term;
+        EXPECT_EQ(c.styles ? "\x1b[2 q" : "", setup.caps.cursorStyleReset) << c.term;
     }
 }
 
@@ -232,11 +232,11 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
         setenv("TERM", c.term, 1);
         setenv("LC_ALL", c.locale, 1);
         TerminalCaps caps = TerminalSetupFromEnvironment().caps;
-        EXPECT_EQ(caps.eraseInColour, c.erase) << c.term;
-        EXPECT_EQ(caps.colour, c.colour) << c.term;
-        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.term;
-        EXPECT_EQ(!caps.lineDrawingOn.empty(), c.lineDrawing) << c.term << " " << c.locale;
-        EXPECT_EQ(caps.glyphs[0xC4].length, c.lineDrawing ? 1 : 3) << c.term << " " << c.locale;  // ─
+        EXPECT_EQ(c.erase, caps.eraseInColour) << c.term;
+        EXPECT_EQ(c.colour, caps.colour) << c.term;
+        EXPECT_EQ(c.cursorColour, caps.cursorColour) << c.term;
+        EXPECT_EQ(c.lineDrawing, !caps.lineDrawingOn.empty()) << c.term << " " << c.locale;
+        EXPECT_EQ(c.lineDrawing ? 1 : 3, caps.glyphs[0xC4].length) << c.term << " " << c.locale;  // ─
     }
     unsetenv("LC_ALL");
 }

@@ -92,7 +92,7 @@ TEST_P(Ghostscript, EveryDotOfTheDriversStreamIsWhereGhostscriptDrawsIt)
 
     PipedRun run = Run(PRNVIEW_PATH, {"-o", "page.pdf", "page.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(run.err, "") << "nothing dropped, nothing warned";
+    EXPECT_EQ("", run.err) << "nothing dropped, nothing warned";
 
     const Ink expected = InkOf(ReadPng(dir.path / "gs.png"), 1);
     const Ink got = InkOf(RasterisePdf(dir.path / "page.pdf", 0, 2.0 * c.dpiX, 2.0 * c.dpiY), 2);
@@ -125,8 +125,8 @@ TEST_P(Ghostscript, EveryDotOfTheDriversStreamIsWhereGhostscriptDrawsIt)
             if (shouldBe && !near(gotDot, x, y)) ++missing;
             if (is && !near(expectedDot, x, y)) ++extra;
         }
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(0, missing);
+    EXPECT_EQ(0, extra);
     EXPECT_NEAR(dots, pictured, pictured / 50) << "as much ink, to 2 %";
 }
 

@@ -78,8 +78,8 @@ TEST_P(PrnviewSignal, EndsWithinAPageAndLeavesNothingBehind)
     const int sig = c.sig ? c.sig : SIGINT;
     const std::optional<ExitStatus>& status = session.exitStatus;
     EXPECT_TRUE(ExitedWith(status, 128 + sig) || (!status->exited && status->signal == sig)) << DescribeExit(status);
-    EXPECT_EQ(Names(dir.path), before);
-    EXPECT_EQ(ReadFile(dir.path / "page-1.png"), "an earlier page");
+    EXPECT_EQ(before, Names(dir.path));
+    EXPECT_EQ("an earlier page", ReadFile(dir.path / "page-1.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prnview, PrnviewSignal, testing::ValuesIn(cases),
