@@ -110,8 +110,8 @@ protected:
         for (int col = firstCol; col < firstCol + Utf8Length(text); ++col) {
             CellView cell = CellAt(session, row, col);
             if (cell.text == " ") continue;
-            EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << col;
-            EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << col;
+            EXPECT_EQ(fg, cell.fg) << "row " << row << " column " << col;
+            EXPECT_EQ(bg, cell.bg) << "row " << row << " column " << col;
             EXPECT_FALSE(cell.blink) << "row " << row << " column " << col;
         }
     }

@@ -44,7 +44,7 @@ protected:
             << DescribeExit(run.status) << "\n" << run.out << run.err;
         std::string lines;
         for (const std::string& f : failures) lines += "orvinst: " + f + "\n";
-        EXPECT_EQ(run.err, lines);
+        EXPECT_EQ(lines, run.err);
         return run;
     }
 

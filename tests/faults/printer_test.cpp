@@ -184,7 +184,7 @@ TEST_F(GlimprintPrinter, StandardOutputAsThePrinterGetsTheWholeListing)
         EXPECT_TRUE(ExitedWith(run.status, 0)) << c.what << ": " << DescribeExit(run.status) << "\n" << run.err;
         const std::string printed = std::string(c.redirection).empty() ? run.out : ReadFile(dir.path / "out.txt");
         EXPECT_EQ(c.expected, printed) << c.what;
-        EXPECT_EQ(run.err, console) << c.what;
+        EXPECT_EQ(console, run.err) << c.what;
         EXPECT_FALSE(fs::exists(dir.path / "LPT1.PRN")) << c.what;
     }
 }

@@ -113,7 +113,7 @@ TEST(GlimprintFifo, GetsTheListingOnceAReaderComes)
     close(fd);
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(got, listing);
+    EXPECT_EQ(listing, got);
     EXPECT_TRUE(RowContains(session, 3, "Printing ...")) << ScreenText(session);
     EXPECT_EQ("", UnrestoredTerminal(session));
 }

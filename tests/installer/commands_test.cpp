@@ -167,7 +167,7 @@ TEST_P(SetLikeTheDialogs, WritesTheSameFilesAndShowsTheValuesBack)
     PutStartFiles();
     set = ThroughSet(c.assignments);
     EXPECT_EQ(0, set.code);
-    EXPECT_EQ(set, dialogs);
+    EXPECT_EQ(dialogs, set);
     EXPECT_EQ("ORV.EXE  updated\n", ScreenTextRows(TheScreen(), "\n"));
 
     const Shown exe = RunShow([](std::string& text) { return ShowFile("ORV.EXE", text); });
@@ -219,7 +219,7 @@ TEST(SetFails, AsEscYesDoes)
         const Outcome set = ThroughSet({"autoDetectRows=0"});
         EXPECT_EQ(1, set.code) << c.what;
         EXPECT_EQ(c.errors, set.errors) << c.what;
-        EXPECT_EQ(set, dialogs) << c.what;
+        EXPECT_EQ(dialogs, set) << c.what;
         EXPECT_EQ(c.shownOutcome, ScreenTextRows(TheScreen(), "\n")) << c.what;
         EXPECT_EQ(c.exeUntouched, set.exe == exeBefore) << c.what;
         EXPECT_EQ(c.settingsUntouched, set.settings == settingsBefore) << c.what;
@@ -279,8 +279,8 @@ TEST(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
         std::string refusals;
         for (const std::string& r : c.refusals) refusals += Refusal(r);
         EXPECT_EQ(2, set.code) << refusals;
-        EXPECT_EQ(set.errors, refusals);
-        EXPECT_EQ(set.exe, Image) << refusals;
+        EXPECT_EQ(refusals, set.errors);
+        EXPECT_EQ(Image, set.exe) << refusals;
         EXPECT_EQ(set.settings, StartSettings()) << refusals;
         EXPECT_EQ("", ScreenTextRows(TheScreen(), "\n")) << refusals;
     }

@@ -82,7 +82,7 @@ TEST_F(InstallerRun, EscAsksOnTheSecondRow)
     EXPECT_EQ("Configure ORV.EXE? (Y/N) Y", RowFrom(23, 8));
     EXPECT_EQ(15, Attr(48, 8));
     EXPECT_NE(TheScreen().cursorStart, 32);
-    EXPECT_EQ(ReadFile("ORV.EXE"), Image);
+    EXPECT_EQ(Image, ReadFile("ORV.EXE"));
     EXPECT_FALSE(Exists("ORVINST.DAT"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(InstallerRun, AnswersThatEndWithoutWriting)
         WriteFile("ORV.EXE", Image);
         const int code = Run(keys);
         EXPECT_EQ(code, keys.back() == 3 ? 255 : 0);
-        EXPECT_EQ(ReadFile("ORV.EXE"), Image);
+        EXPECT_EQ(Image, ReadFile("ORV.EXE"));
         EXPECT_FALSE(Exists("ORVINST.DAT"));
     }
 }
@@ -106,8 +106,8 @@ TEST_F(InstallerRun, AnswersThatConfigure)
         TempDirectory inner;
         WriteFile("ORV.EXE", Image);
         EXPECT_EQ(0, Run(keys));
-        EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+        EXPECT_EQ(DefaultPatched, ReadFile("ORV.EXE"));
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT"));
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(InstallerRun, PatchFailuresStillSaveTheSettingsAndEndWith1)
         EXPECT_EQ(c.errorText, TestLog().errorText) << c.what;
         EXPECT_EQ(c.message, RowFrom(23, c.row)) << c.what;
         EXPECT_EQ(TestLog().tones.empty(), c.row == 10) << c.what;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT")) << c.what;
         if (c.image && c.row == 9) {
             EXPECT_EQ(ReadFile("ORV.EXE"), *c.image) << c.what;
         }
@@ -251,7 +251,7 @@ TEST_F(InstallerRun, TheBlockIsWrittenWholeOrNotAtAll)
             std::copy(block.begin(), block.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
         }
         EXPECT_EQ(expected, ReadFile("ORV.EXE")) << c.what;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT")) << c.what;
     }
 }
 
@@ -265,8 +265,8 @@ TEST_F(InstallerRun, SettingsThatCannotBeSavedEndWith1)
     EXPECT_EQ(1, Run(Esc + "Y"));
     EXPECT_EQ("ORV.EXE  updated", RowFrom(23, 10));
     EXPECT_EQ(ProgramName() + ": ORVINST.DAT: Read-only file\n", TestLog().errorText);
-    EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+    EXPECT_EQ(DefaultPatched, ReadFile("ORV.EXE"));
+    EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT"));
 }
 
 TEST_F(InstallerRun, HugeFileKeepsEverythingPastTheWindow)

@@ -114,7 +114,7 @@ TEST(PatchExecutable, UpdatesTheBlockOnly)
     std::copy(block.begin(), block.end(), expected.begin() + 112);
     EXPECT_EQ(expected, p.file);
     EXPECT_EQ("", p.row1);
-    EXPECT_EQ(p.row2, Updated);
+    EXPECT_EQ(Updated, p.row2);
     EXPECT_EQ(0x9E, p.row2Attr);
     EXPECT_TRUE(p.tones.empty());
     EXPECT_EQ(0, p.pending);
@@ -126,17 +126,17 @@ TEST(PatchExecutable, OnlyTheFirstWindowCounts)
 {
     const Bytes huge = Join({Filler(50), Marker, Filler(200000, 5)});
     Patch p = RunPatch(&huge);
-    EXPECT_EQ(p.row2, Updated);
+    EXPECT_EQ(Updated, p.row2);
     ASSERT_EQ(p.file.size(), huge.size());
     EXPECT_TRUE(std::equal(huge.begin() + 96, huge.end(), p.file.begin() + 96));
 
     const Bytes late = Join({Filler(PatchWindow), Marker, Filler(100)});
     p = RunPatch(&late);
-    EXPECT_EQ(p.row1, NotFound);
-    EXPECT_EQ(p.file, late);
+    EXPECT_EQ(NotFound, p.row1);
+    EXPECT_EQ(late, p.file);
 
     const Bytes straddling = Join({Filler(PatchWindow - 6), Marker, Filler(100)});
-    EXPECT_EQ(RunPatch(&straddling).row1, NotFound);
+    EXPECT_EQ(NotFound, RunPatch(&straddling).row1);
 }
 
 TEST(PatchExecutable, Failures)
@@ -158,7 +158,7 @@ TEST(PatchExecutable, Failures)
         Patch p = RunPatch(c.image, c.readOnly);
         EXPECT_EQ(c.message, p.row1) << c.what;
         EXPECT_EQ(c.attr, p.row1Attr) << c.what;
-        EXPECT_EQ(p.tones, ErrorTones) << c.what;
+        EXPECT_EQ(ErrorTones, p.tones) << c.what;
         EXPECT_EQ(0, p.pending) << c.what;
         if (c.image) {
             EXPECT_EQ(p.file, *c.image) << c.what;

@@ -19,9 +19,9 @@ auto Fields(const ConfigRecord& c)
 void ExpectDefaults(const ConfigRecord& config)
 {
     const ConfigRecord d;
-    EXPECT_EQ(config.videoMode, d.videoMode);
+    EXPECT_EQ(d.videoMode, config.videoMode);
     EXPECT_EQ("*.*", Text(config.directoryMask));
-    EXPECT_EQ(config.editorBorder, d.editorBorder);
+    EXPECT_EQ(d.editorBorder, config.editorBorder);
     EXPECT_EQ(15, config.mouseXSensitivity);
     EXPECT_EQ(1, config.autoDetectRows);
 }
@@ -35,7 +35,7 @@ TEST(Settings, DefaultsSaveAsTheirRecord)
     EXPECT_EQ(0, LastResult());
     ExpectDefaults(config);
     SaveSettings(config);
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+    EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT"));
 }
 
 TEST(Settings, RoundTripKeepsEveryField)

@@ -61,8 +61,8 @@ TEST(ReadCodeNumber, TakesTheFirstFiveDigits)
 {
     EXPECT_EQ(123, ReadCodeNumber("a123b", 2));
     EXPECT_EQ(12345, ReadCodeNumber("1234567", 1));
-    EXPECT_EQ(ReadCodeNumber("12 3", 3), NoCode);
-    EXPECT_EQ(ReadCodeNumber("12", 3), NoCode);
+    EXPECT_EQ(NoCode, ReadCodeNumber("12 3", 3));
+    EXPECT_EQ(NoCode, ReadCodeNumber("12", 3));
     EXPECT_EQ(0, ReadCodeNumber("0", 1));
 }
 
@@ -109,7 +109,7 @@ TEST_F(LoadCodeTableTest, LineFeedsAloneMakeOneLine)
     EXPECT_EQ(0, Load());
     ASSERT_EQ(1, codeTable.count);
     EXPECT_EQ(1, codeTable.entries[0].codes[0]);
-    EXPECT_EQ(codeTable.entries[0].codes[1], LetterCode);  // column 42: the next name's "E"
+    EXPECT_EQ(LetterCode, codeTable.entries[0].codes[1]);  // column 42: the next name's "E"
 }
 
 TEST_F(LoadCodeTableTest, FoundAlongPathInAnyCase)

@@ -58,7 +58,7 @@ protected:
         windowsRun = RunPiped(windows, input);
         ASSERT_TRUE(ExitedWith(posixRun.status, 0)) << DescribeExit(posixRun.status) << posixRun.err;
         ASSERT_TRUE(ExitedWith(windowsRun.status, 0)) << DescribeExit(windowsRun.status) << windowsRun.err;
-        EXPECT_EQ(windowsRun.err, posixRun.err);
+        EXPECT_EQ(posixRun.err, windowsRun.err);
     }
 
     WorkDir posixDir, windowsDir;
@@ -107,8 +107,8 @@ TEST_F(PrnviewUnderWine, APictureHasThePixelsOfTheRuleAndTheDotImage)
     const Picture posix = ReadPng(posixDir.path / "sheet-1.png");
     const Picture windows = ReadPng(windowsDir.path / "sheet-1.png");
     ASSERT_GT(windows.width, 0);
-    ASSERT_EQ(windows.width, posix.width);
-    ASSERT_EQ(windows.height, posix.height);
+    ASSERT_EQ(posix.width, windows.width);
+    ASSERT_EQ(posix.height, windows.height);
     int dark = 0;
     for (int y = 0; y < windows.height; ++y)
         for (int x = 0; x < windows.width; ++x) {

@@ -228,8 +228,8 @@ protected:
                 // black) in the terminal's default colours.
                 const int fg = a.fg < 0 ? lightGrey : a.fg, bg = a.bg < 0 ? black : a.bg;
                 if (b.text == " " && b.bg == bg) continue;
-                EXPECT_EQ(fg, b.fg) << "row " << row << " column " << col;
-                EXPECT_EQ(bg, b.bg) << "row " << row << " column " << col;
+                EXPECT_EQ(b.fg, fg) << "row " << row << " column " << col;
+                EXPECT_EQ(b.bg, bg) << "row " << row << " column " << col;
             }
         }
         // Wine's console sends the cursor after the cells, a moment later. A
