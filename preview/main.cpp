@@ -151,7 +151,8 @@ struct Rendering {
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(std::max(detectionLength, readLength));
     long got = 0;            // bytes in buffer not yet fed to the printer
     Renderer renderer;
-    bool serifWarned = false;
+    bool fellBackWarned = false;  // the font asked for is said to be missing
+    bool serifWarned = false;     // letter quality is said to have no serif font
     bool rendered = true;    // every sheet taken so far drawn and written
     SheetFilter filter;
     PrinterModel printer;
@@ -181,8 +182,7 @@ int StartRendering(Run& run, int fd, Rendering& r)
     setup.dpi = run.line.dpi;
     setup.title = run.line.input;
     if (!StartRenderer(r.renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, r.renderer);
-    if (r.renderer.familyFellBack) Say(run, "font " + run.line.font + " not found, using " + r.renderer.familyFound);
-    r.serifWarned = !r.renderer.serifFound.empty();
+    // The fonts are looked up when the first text is drawn, and said then.
 
     r.filter.first = run.line.firstPage;
     r.filter.last = run.line.lastPage;
@@ -190,11 +190,17 @@ int StartRendering(Run& run, int fd, Rendering& r)
     // A signal ends the run after the page it came in, whatever the format.
     sinks.page = [&run, &r](const Page& page) {
         ++run.sheets;
-        if (!r.serifWarned && std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
+        const bool drawn = TakeSheet(r.filter, page);
+        if (drawn) r.rendered = r.rendered && RenderPage(r.renderer, page);
+        if (!r.fellBackWarned && r.renderer.familyFellBack) {
+            Say(run, "font " + run.line.font + " not found, using " + r.renderer.familyFound);
+            r.fellBackWarned = true;
+        }
+        if (drawn && !r.serifWarned && r.renderer.serifFound.empty() && !r.renderer.familyFound.empty() &&
+            std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
             Say(run, "no serif monospace font: letter quality drawn in " + r.renderer.familyFound);
             r.serifWarned = true;
         }
-        if (TakeSheet(r.filter, page)) r.rendered = r.rendered && RenderPage(r.renderer, page);
         ShowProgress(run);
         EndOnSignal(run);
     };

@@ -1,7 +1,5 @@
 #include "draw.h"
 
-#include "utf8.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,12 +9,8 @@
 
 namespace {
 
-struct Rgb {
-    double red, green, blue;
-};
-
 // The ribbon's inks as they look on white paper, in InkColor's order.
-constexpr std::array<Rgb, 7> inks = {{
+constexpr std::array<InkRgb, 7> inks = {{
     {0.00, 0.00, 0.00},  // black
     {0.80, 0.00, 0.55},  // magenta
     {0.00, 0.55, 0.75},  // cyan
@@ -26,60 +20,37 @@ constexpr std::array<Rgb, 7> inks = {{
     {0.10, 0.55, 0.20},  // green
 }};
 
-const Rgb& Ink(InkColor color)
-{
-    const std::size_t index = static_cast<std::size_t>(color);
-    return inks[index < inks.size() ? index : 0];
-}
-
 void SetInk(cairo_t* cr, InkColor color)
 {
-    const Rgb& ink = Ink(color);
+    const InkRgb& ink = Ink(color);
     cairo_set_source_rgb(cr, ink.red, ink.green, ink.blue);
 }
 
 // The ink as an RGB24 pixel, each channel as cairo rounds a colour.
 std::uint32_t InkPixel(InkColor color)
 {
-    const Rgb& ink = Ink(color);
+    const InkRgb& ink = Ink(color);
     const auto channel = [](double value) { return static_cast<std::uint32_t>(value * 65535.0 + 0.5) >> 8; };
     return channel(ink.red) << 16 | channel(ink.green) << 8 | channel(ink.blue);
 }
 
-// Each character is one cluster of one glyph, so that the PDF's text gives
-// back exactly the characters printed, each at its own cell.
+// Each glyph at its own cell, from the printer's positions, never the
+// font's; a missing face leaves fonts.error to say why.
 void DrawText(cairo_t* cr, const TextRun& run, FontSet& fonts, TextBuffers& buffers)
 {
     if (run.text.empty() || run.size <= 0 || run.advance <= 0) return;
-    cairo_scaled_font_t* font = ScaledFont(fonts, run.serif, run.bold, run.italic, run.size, run.advance);
-    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
-    buffers.utf8.clear();
-    for (char32_t c : run.text) AppendUtf8(buffers.utf8, c);
-    buffers.glyphs.resize(run.text.size());
-    buffers.clusters.resize(run.text.size());
-    cairo_glyph_t* glyphs = buffers.glyphs.data();
-    cairo_text_cluster_t* clusters = buffers.clusters.data();
-    int glyphCount = static_cast<int>(buffers.glyphs.size());
-    int clusterCount = static_cast<int>(buffers.clusters.size());
-    cairo_text_cluster_flags_t flags{};
-    const cairo_status_t status =
-        cairo_scaled_font_text_to_glyphs(font, 0, 0, buffers.utf8.data(), static_cast<int>(buffers.utf8.size()), &glyphs,
-                                         &glyphCount, &clusters, &clusterCount, &flags);
-    if (status != CAIRO_STATUS_SUCCESS) return;
-    // Positions from the printer, never from the font.
+    Face* face = FaceFor(fonts, run.serif, run.bold, run.italic);
+    if (!face) return;
+    cairo_scaled_font_t* font = ScaledFont(fonts, *face, run.size, run.advance);
+    if (!font || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return;
     const double step = (run.advance + run.gap) / UnitsPerPointX;
     const double x = run.x / UnitsPerPointX, y = run.baseline / UnitsPerPointY;
-    for (int i = 0; i < glyphCount; ++i) {
-        glyphs[i].x = x + i * step;
-        glyphs[i].y = y;
-    }
+    buffers.glyphs.resize(run.text.size());
+    for (std::size_t i = 0; i < run.text.size(); ++i)
+        buffers.glyphs[i] = {GlyphIndex(*face, run.text[i]), x + static_cast<double>(i) * step, y};
     cairo_set_scaled_font(cr, font);
     SetInk(cr, run.color);
-    cairo_show_text_glyphs(cr, buffers.utf8.data(), static_cast<int>(buffers.utf8.size()), glyphs, glyphCount, clusters,
-                           clusterCount, flags);
-    // cairo gives new arrays when ours were too small.
-    if (glyphs != buffers.glyphs.data()) cairo_glyph_free(glyphs);
-    if (clusters != buffers.clusters.data()) cairo_text_cluster_free(clusters);
+    cairo_show_glyphs(cr, buffers.glyphs.data(), static_cast<int>(buffers.glyphs.size()));
 }
 
 // The rules of one colour after another, each colour filled at once. In a
@@ -221,6 +192,12 @@ void StampDots(cairo_surface_t* picture, const std::vector<DotRaster>& rasters, 
 bool Black(InkColor color) { return color == InkColor::Black; }
 
 }  // namespace
+
+const InkRgb& Ink(InkColor color)
+{
+    const std::size_t index = static_cast<std::size_t>(color);
+    return inks[index < inks.size() ? index : 0];
+}
 
 void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, double pixelsPerPoint)
 {

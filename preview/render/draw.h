@@ -5,16 +5,19 @@
 #include "fonts.h"
 #include "page.h"
 
-#include <string>
 #include <vector>
 
-// Kept from run to run, so that drawing text allocates nothing once they have
+// Kept from run to run, so that drawing text allocates nothing once it has
 // grown to the longest run.
 struct TextBuffers {
-    std::string utf8;
     std::vector<cairo_glyph_t> glyphs;
-    std::vector<cairo_text_cluster_t> clusters;
 };
+
+struct InkRgb {
+    double red, green, blue;
+};
+// The ink as it looks on white paper.
+const InkRgb& Ink(InkColor color);
 
 // Draws the page on cr, whose user space is in points from the sheet's
 // top-left corner. pixelsPerPoint > 0 (a picture: cr draws on an image

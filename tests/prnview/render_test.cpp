@@ -39,7 +39,8 @@ TextRun Text(std::int32_t x, std::int32_t baseline, std::u32string text, std::in
 constexpr const char* fullFamily = "DejaVu Sans Mono";
 
 // Renders the pages into dir as name; false when the renderer failed.
-// familyFound, when given, is set to the family fontconfig gave.
+// familyFound, when given, is set to the family fontconfig gave for the
+// pages' text.
 bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path& out, const char* family = fullFamily,
             std::string* familyFound = nullptr)
 {
@@ -50,9 +51,9 @@ bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path&
     setup.fontFamily = family;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(target))) return false;
-    if (familyFound) *familyFound = renderer.familyFound;
     for (const Page& page : pages)
         if (!RenderPage(renderer, page)) return false;
+    if (familyFound) *familyFound = renderer.familyFound;
     return EndRenderer(renderer) && CommitTarget(target);
 }
 
