@@ -62,11 +62,11 @@ void EndLine(PrinterState& s)
 std::int32_t PitchColumn(const PrintModes& m)
 {
     switch (m.pitch) {
-    case Pitch::Pica: return m.condensed ? 42 : 72;
-    case Pitch::Elite: return m.condensed ? 36 : 60;
-    case Pitch::Fifteen: return 48;
+    case Pitch::Pica: return m.condensed ? UnitsPerInchX * 7 / 120 : UnitsPerInchX / 10;
+    case Pitch::Elite: return m.condensed ? UnitsPerInchX / 20 : UnitsPerInchX / 12;
+    case Pitch::Fifteen: return UnitsPerInchX / 15;
     }
-    return 72;
+    return UnitsPerInchX / 10;
 }
 
 std::int32_t CharacterAdvance(const PrintModes& m) { return PitchColumn(m) * (DoubleWidth(m) ? 2 : 1); }

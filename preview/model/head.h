@@ -15,15 +15,15 @@ struct ScriptMetrics {
     std::int32_t baseline;  // below the head
 };
 constexpr ScriptMetrics scriptMetrics[] = {
-    {UnitsPerInchY / 6, 105},  // normal: 12 pt
-    {UnitsPerInchY / 9, 70},   // superscript: two thirds
-    {UnitsPerInchY / 9, 125},  // subscript
+    {UnitsPerInchY / 6, UnitsPerInchY * 7 / 72},    // normal: 12 pt
+    {UnitsPerInchY / 9, UnitsPerInchY * 7 / 108},   // superscript: two thirds
+    {UnitsPerInchY / 9, UnitsPerInchY * 25 / 216},  // subscript
 };
 // How far a glyph reaches above and below its baseline, in ems.
 constexpr std::int32_t GlyphAscent(std::int32_t size) { return size * 4 / 5; }
 constexpr std::int32_t GlyphDescent(std::int32_t size) { return size / 4; }
 // The underline: 1/72 in thick, its top this far below the baseline.
-constexpr std::int32_t underlineDrop = 15;
+constexpr std::int32_t underlineDrop = UnitsPerInchY / 72;
 constexpr std::int32_t underlineThickness = UnitsPerInchY / 72;
 
 // The most anything printed at head y reaches above it: a sheet wholly

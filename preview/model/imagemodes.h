@@ -6,10 +6,10 @@
 #include "printer.h"
 
 struct ImageMode {
-    std::int32_t columnWidth = 0;      // 1/720 in
+    std::int32_t columnWidth = 0;      // units across
     std::uint8_t bytesPerColumn = 1;
     std::uint8_t pins = 8;             // pins a column, the first on top
-    std::int32_t pinSpacing = 15;      // 1/1080 in
+    std::int32_t pinSpacing = UnitsPerInchY / 72;  // units down
 };
 
 // ESC * m (and ESC K L Y Z through their modes 0-3); none for a mode the

@@ -39,16 +39,16 @@ struct PrintModes {
     std::int32_t leftMargin = 0;
     std::int32_t rightMargin = 80 * UnitsPerInchX / 10;
     bool defaultTabs = true;                       // every 8 columns of the pitch
-    std::vector<std::int32_t> tabs;                // from the left margin, 1/720 in
-    std::vector<std::int64_t> verticalTabs;        // from the top of form, 1/1080 in
-    std::int64_t pageLength = 0;                   // 1/1080 in; 0 until set from the sheet
-    std::int64_t skipOverPerforation = 0;          // 1/1080 in above the next top of form
+    std::vector<std::int32_t> tabs;                // from the left margin
+    std::vector<std::int64_t> verticalTabs;        // from the top of form
+    std::int64_t pageLength = 0;                   // 0 until set from the sheet
+    std::int64_t skipOverPerforation = 0;          // above the next top of form
     std::array<std::uint8_t, 4> reassignedModes = {0, 1, 2, 3};  // ESC K L Y Z
 };
 
 struct Head {
-    std::int32_t x = 0;           // from column 0, 1/720 in
-    std::int64_t y = 0;           // on the strip, 1/1080 in
+    std::int32_t x = 0;           // from column 0
+    std::int64_t y = 0;           // on the strip
     std::int64_t topOfForm = 0;   // on the strip
 };
 

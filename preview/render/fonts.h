@@ -32,7 +32,7 @@ struct FontSet {
 bool LoadFonts(FontSet& fonts, const std::string& family, const cairo_matrix_t& deviceMatrix, std::string& error);
 void FreeFonts(FontSet& fonts);
 
-// The face for the style, at the em height size (1/1080 in) with each glyph's
-// advance exactly advance (1/720 in); kept for the next run of the same kind.
+// The face for the style, at the em height size (units down) with each glyph's
+// advance exactly advance (units across); kept for the next run of the same kind.
 cairo_scaled_font_t* ScaledFont(FontSet& fonts, bool serif, bool bold, bool italic, std::int32_t size,
                                 std::int32_t advance);

@@ -259,14 +259,15 @@ TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
 {
     PaperSetup setup;
     setup.family = PrinterFamily::TwentyFourPin;
-    setup.sheetWidth = 2005;
+    constexpr std::int32_t width = 2005;
+    setup.sheetWidth = width * testScaleX;
     const Printed printed = Print(Image(ESC + "K", std::string(200, '\xFF')) + "\r" +
                                   Image(ESC + "*" + N(40), std::string("\x80\x00\x00", 3), 3), setup);
     ASSERT_EQ(printed.pages.size(), 1u);
     ASSERT_EQ(printed.pages[0].dots.size(), 1u);
     const DotRaster& r = printed.pages[0].dots[0];
     EXPECT_EQ(r.cellWidth, 2);
-    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, setup.sheetWidth);
+    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, width);
     EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
 }
 }  // namespace

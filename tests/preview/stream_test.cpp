@@ -89,7 +89,7 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
     for (std::size_t cut = 1; cut < stream.size(); ++cut) {
         Printed printed;
         PrinterSinks sinks;
-        sinks.page = [&](const Page& page) { printed.pages.push_back(page); };
+        sinks.page = [&](const Page& page) { printed.pages.push_back(PageInTestUnits(page)); };
         sinks.warning = [&](const PrinterWarning& w) { printed.warnings.push_back(w); };
         PrinterModel printer;
         StartPrinter(printer, PaperSetup{}, sinks);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "readback.h"
+#include "testunits.h"
 #include "render.h"
 #include "target.h"
 #include "work_dir.h"
@@ -52,7 +53,7 @@ bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path&
     if (!StartRenderer(renderer, setup, TargetFor(target))) return false;
     if (familyFound) *familyFound = renderer.familyFound;
     for (const Page& page : pages)
-        if (!RenderPage(renderer, page)) return false;
+        if (!RenderPage(renderer, PageInModelUnits(page))) return false;
     return EndRenderer(renderer) && CommitTarget(target);
 }
 
