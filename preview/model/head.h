@@ -22,9 +22,6 @@ constexpr ScriptMetrics scriptMetrics[] = {
 // How far a glyph reaches above and below its baseline, in ems.
 constexpr std::int32_t GlyphAscent(std::int32_t size) { return size * 4 / 5; }
 constexpr std::int32_t GlyphDescent(std::int32_t size) { return size / 4; }
-// The underline: 1/72 in thick, its top this far below the baseline.
-constexpr std::int32_t underlineDrop = UnitsPerInchY / 72;
-constexpr std::int32_t underlineThickness = UnitsPerInchY / 72;
 
 // The most anything printed at head y reaches above it: a sheet wholly
 // above the top of form less this is finished.

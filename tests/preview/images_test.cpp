@@ -25,7 +25,8 @@ TEST(Images, EveryDensityDrawsItsColumnsAndMovesTheHead)
         {ESC + "*" + N(4), nine, 9, 8, 15, 1},   {ESC + "*" + N(5), nine, 10, 8, 15, 1},
         {ESC + "*" + N(6), nine, 8, 8, 15, 1},   {ESC + "*" + N(7), nine, 5, 8, 15, 1},
         {ESC + "^" + N(0), nine, 12, 9, 15, 2},  {ESC + "^" + N(1), nine, 6, 9, 15, 2},
-        {ESC + "K", lq, 12, 8, 15, 1},           {ESC + "*" + N(0), lq, 12, 8, 15, 1},
+        // A 24-pin printer's 8-dot modes fire every third pin: 1/60 in apart.
+        {ESC + "K", lq, 12, 8, 18, 1},           {ESC + "*" + N(0), lq, 12, 8, 18, 1},
         {ESC + "*" + N(32), lq, 12, 24, 6, 3},   {ESC + "*" + N(33), lq, 6, 24, 6, 3},
         {ESC + "*" + N(38), lq, 8, 24, 6, 3},    {ESC + "*" + N(39), lq, 4, 24, 6, 3},
         {ESC + "*" + N(40), lq, 2, 24, 6, 3},

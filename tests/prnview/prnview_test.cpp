@@ -222,13 +222,13 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
 
 TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
 {
-    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x01" "E\x1bK\x10\x00\x01"s;
+    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x02" "E\x1bK\x10\x00\x01"s;
     WriteFile(dir.path / "in.prn", stream);
     PipedRun run = Run({"in.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
     EXPECT_EQ(run.err,
               "prnview: offset 2: ESC 0x9B not known, skipped\n"
-              "prnview: offset 8: ESC SOH not known, skipped\n"
+              "prnview: offset 8: ESC STX not known, skipped\n"
               "prnview: offset 11: ESC K cut off by the end of the input, dropped\n");
     const PdfDocument pdf = ReadPdf(dir.path / "in.pdf");
     ASSERT_EQ(pdf.pages.size(), 1u);
