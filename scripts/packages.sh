@@ -27,6 +27,8 @@ test_packages=(
   # benchmark sets it beside enscript and ghostscript's ps2pdf.
   poppler-utils libpoppler-cpp-dev libxml2-dev
   enscript ghostscript
+  # Its ESC/P 2 tests print their pages through Gutenprint's CUPS filter.
+  printer-driver-gutenprint
 )
 
 # The Windows leg of scripts/test: the mingw-w64 cross compiler, Wine to run
