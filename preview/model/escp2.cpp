@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cp437.h"
 #include "escape.h"
 #include "head.h"
 
@@ -204,7 +205,8 @@ void TakePrintDataByte(PrinterState& s, std::uint8_t byte)
     const PrintModes& m = s.modes;
     const CharacterTable table = m.tables[m.tableNumber];
     PrintedGlyph glyph = GlyphOf(byte, table, m.nationalSet);
-    if (!glyph.code) glyph = ControlGlyph(byte, table);
+    // Control codes too, as code page 437 draws them.
+    if (!glyph.code) glyph = byte < 0x20 ? PrintedGlyph{Cp437ToUnicode(byte), false} : ControlGlyph(byte, table);
     PrintGlyph(s, glyph);
 }
 
