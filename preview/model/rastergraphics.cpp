@@ -115,12 +115,18 @@ void TakePacked(PrinterState& s, std::uint8_t byte)
 // the low four are its parameter or the count of parameter bytes after it.
 enum TiffCommand : std::uint8_t { Xfer = 1, Movx = 2, Movy = 3, Colr = 4 };
 
+// The parameter as it stands, and its bits: 4, 8 or 16.
 std::int64_t TiffParameter(const RasterInProgress& r)
 {
     if (r.tiffNeed == 0) return r.tiffCommand & 0x0F;
     if (r.tiffNeed == 1) return r.tiffParams[0];
-    return std::int16_t(std::uint16_t(r.tiffParams[0] + 256 * r.tiffParams[1]));
+    return r.tiffParams[0] + 256 * r.tiffParams[1];
 }
+
+int TiffParameterBits(const RasterInProgress& r) { return r.tiffNeed == 0 ? 4 : 8 * r.tiffNeed; }
+
+// MOVX counts signed, in two's complement of its bits.
+std::int64_t Signed(std::int64_t value, int bits) { return value >= (1 << (bits - 1)) ? value - (1 << bits) : value; }
 
 // One XFER: its packed bytes make one row from the TIFF position on.
 void StartTransfer(PrinterState& s, std::int64_t count)
@@ -154,8 +160,12 @@ void RunTiffCommand(PrinterState& s)
     const std::int64_t n = TiffParameter(r);
     switch (r.tiffCommand >> 5) {
     case Xfer: return StartTransfer(s, n);
-    case Movx: r.tiffX += n * (r.tiffByteUnits ? 8 : 1); return;
-    case Movy:
+    case Movx:
+        // A move left of the start is ignored, as past a margin.
+        r.tiffX = std::max<std::int64_t>(0, r.tiffX + Signed(n, TiffParameterBits(r)) * (r.tiffByteUnits ? 8 : 1));
+        return;
+    case Movy:  // down only, back to the start of the row
+        r.tiffX = 0;
         if (n > 0) FeedDown(s, InModelUnits(n, s.modes.verticalUnit));
         return;
     case Colr: r.color = RasterColor(std::uint8_t(n)); return;
