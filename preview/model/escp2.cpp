@@ -106,12 +106,15 @@ void AssignTable(PrinterState& s, const std::uint8_t* b, std::int64_t length)
     }
 }
 
-// ESC ( D r v h: the raster unit 1/r in, ESC i's rows v and dots h of it apart.
+// ESC ( D r v h: the raster unit 1/r in, ESC i's rows v and dots h of it
+// apart, at most 255/3600 in as ESC . has them (so that a band of rows
+// stays within a few sheets).
 void SetRasterUnit(PrinterState& s, const std::uint8_t* b, std::int64_t length)
 {
     if (length != 4) return;
     const std::int64_t base = U16(b);
     if (base == 0 || b[2] == 0 || b[3] == 0) return WarnOnce(s, 'D', "ESC ( D raster unit of 0 ignored");
+    if (std::max(b[2], b[3]) * 3600 > 255 * base) return WarnOnce(s, 'D', "ESC ( D spacing out of range, ignored");
     s.modes.rasterDown = UnitOf(b[2], base, UnitsPerInchY);
     s.modes.rasterAcross = UnitOf(b[3], base, UnitsPerInchX);
 }

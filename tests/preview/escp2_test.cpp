@@ -238,6 +238,7 @@ TEST(EscP2, BadInputIsDroppedOrIgnoredWithAWarning)
          {"ESC i cut off by the end of the input, dropped"}},
         {ESC + "(U" + N(5) + N(0) + N(1) + N(1) + N(1) + N(0) + N(0), {"ESC ( U unit of 0 ignored"}},
         {ESC + "(D" + N(4) + N(0) + N(0) + N(0) + N(1) + N(1), {"ESC ( D raster unit of 0 ignored"}},
+        {ESC + "(D" + N(4) + N(0) + N(1) + N(0) + N(1) + N(1), {"ESC ( D spacing out of range, ignored"}},
         {ESC + "(R" + N(8) + N(0) + N(0) + "REMOTE1" + "PM" + N(2) + N(0), {"ESC ( cut off by the end of the input, dropped"}},
         {ESC + "(V" + N(2), {"ESC ( cut off by the end of the input, dropped"}},
     };
