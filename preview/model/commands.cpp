@@ -54,7 +54,7 @@ void SelectPitch(PrintModes& m, Pitch pitch)
 }
 
 // ESC X m nL nH: m >= 5 is 360/m characters an inch, 1 proportional; the
-// point size, in half points, 8 to 64 pt (others leave it as it was).
+// point size, in half points, 8 to 32 pt (others leave it as it was).
 void PitchAndPointSize(PrinterState& s, const std::uint8_t* p)
 {
     PrintModes& m = s.modes;
@@ -64,7 +64,7 @@ void PitchAndPointSize(PrinterState& s, const std::uint8_t* p)
     }
     if (p[0] == 1) WarnProportional(s);
     const int halfPoints = p[1] + 256 * p[2];
-    if (halfPoints >= 16 && halfPoints <= 128) m.pointSize = halfPoints * (UnitsPerInchY / 144);
+    if (halfPoints >= 16 && halfPoints * (UnitsPerInchY / 144) <= largestPointSize) m.pointSize = halfPoints * (UnitsPerInchY / 144);
 }
 
 // ESC c nL nH: each character's advance, n/360 in, up to 3 in.

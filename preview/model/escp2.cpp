@@ -35,9 +35,12 @@ void WarnOnce(PrinterState& s, std::uint8_t code, const std::string& text)
 
 std::string Name(std::uint8_t code) { return "ESC ( " + CommandName(code).substr(4); }
 
-// Down to y on the strip, or up to it but never above the top of form.
+// Down to y on the strip, or up to it but never above the top of form; a
+// move past the page's end is ignored, as the printers ignore it.
 void MoveHeadDown(PrinterState& s, std::int64_t y)
 {
+    if (y >= s.head.topOfForm + s.modes.pageLength)
+        return WarnOnce(s, s.reader.extended.code, Name(s.reader.extended.code) + " past the end of the page, ignored");
     if (y >= s.head.y) FeedDown(s, y - s.head.y);
     else FeedUp(s, s.head.y - y);
 }

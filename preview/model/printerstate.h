@@ -141,6 +141,7 @@ struct RasterInProgress {
     std::uint8_t bitsPerDot = 1;
     std::int64_t bytesPerRow = 0;
     std::int64_t rows = 0, row = 0; // the rows, and the one arriving
+    std::int64_t rowsDrawn = 0;     // those within reach below the head
     std::int64_t byte = 0;          // of the row, once expanded
     std::int32_t literalLeft = 0;   // of a packed literal block
     std::int32_t overrunLeft = 0;   // of a literal block past its row's end, dropped

@@ -27,7 +27,7 @@ InkColor RasterColor(std::uint8_t r)
 void StartBand(RasterInProgress& r, std::int64_t firstRow)
 {
     r.dotsFirstRow = firstRow;
-    const std::int64_t rows = std::min(r.rows - firstRow, std::max<std::int64_t>(1, mostBandCells / std::max<std::int64_t>(1, r.dotsAcross)));
+    const std::int64_t rows = std::min(r.rowsDrawn - firstRow, std::max<std::int64_t>(1, mostBandCells / std::max<std::int64_t>(1, r.dotsAcross)));
     r.dots = BlankRaster(r.color, r.left, r.top + firstRow * r.rowHeight, r.dotWidth, r.rowHeight,
                          std::int32_t(r.dotsAcross), std::int32_t(rows));
 }
@@ -50,7 +50,12 @@ void StartRows(PrinterState& s, std::int64_t dotsPerRow, std::int64_t bytesPerRo
     r.width = dotsPerRow * r.dotWidth;
     // Dots off the sheet's right edge are not printed.
     r.dotsAcross = std::clamp<std::int64_t>((s.setup.sheetWidth - r.left + r.dotWidth - 1) / r.dotWidth, 0, dotsPerRow);
+    r.rowsDrawn = std::min(rows, CeilDiv(reachBelowHead, r.rowHeight));
     if (rows == 0 || bytesPerRow == 0) return;
+    if (r.rowsDrawn < rows && !s.warnedExtended['.']) {
+        s.warnedExtended['.'] = true;
+        Warn(s, s.reader.commandOffset, "raster rows more than 2 in below the head left out");
+    }
     if (r.draws) StartBand(r, 0);
     s.reader.mode = Parse::Raster;
 }
@@ -67,7 +72,7 @@ void EndRows(PrinterState& s)
 void PutByte(PrinterState& s, std::uint8_t value)
 {
     RasterInProgress& r = s.reader.raster;
-    if (value && r.draws && r.dots.cellWidth > 0) {
+    if (value && r.draws && r.dots.cellWidth > 0 && r.row < r.rowsDrawn) {
         const int perByte = 8 / r.bitsPerDot;
         const std::int64_t row = r.row - r.dotsFirstRow;
         for (int k = 0; k < perByte; ++k) {
@@ -83,7 +88,7 @@ void PutByte(PrinterState& s, std::uint8_t value)
     r.overrunLeft = r.literalLeft;
     r.literalLeft = 0;
     if (++r.row >= r.rows) return EndRows(s);
-    if (r.draws && r.row >= r.dotsFirstRow + r.dots.rows) {
+    if (r.draws && r.row < r.rowsDrawn && r.row >= r.dotsFirstRow + r.dots.rows) {
         PlaceBand(s);
         StartBand(r, r.row);
     }
@@ -135,7 +140,7 @@ void StartTransfer(PrinterState& s, std::int64_t count)
     r.tiffBytesLeft = count;
     if (count == 0) return;
     r.row = 0;
-    r.rows = 1;
+    r.rows = r.rowsDrawn = 1;
     r.byte = 0;
     r.literalLeft = r.overrunLeft = 0;
     r.repeatPending = false;
@@ -164,10 +169,12 @@ void RunTiffCommand(PrinterState& s)
         // A move left of the start is ignored, as past a margin.
         r.tiffX = std::max<std::int64_t>(0, r.tiffX + Signed(n, TiffParameterBits(r)) * (r.tiffByteUnits ? 8 : 1));
         return;
-    case Movy:  // down only, back to the start of the row
+    case Movy: {  // down only, back to the start of the row, within the page
         r.tiffX = 0;
-        if (n > 0) FeedDown(s, InModelUnits(n, s.modes.verticalUnit));
+        const std::int64_t down = InModelUnits(n, s.modes.verticalUnit);
+        if (n > 0 && s.head.y + down < s.head.topOfForm + s.modes.pageLength) FeedDown(s, down);
         return;
+    }
     case Colr: r.color = RasterColor(std::uint8_t(n)); return;
     default: break;
     }

@@ -81,6 +81,7 @@ TEST(EscP2, PitchPointSizeAndAdvance)
         {ESC + "X" + N(0) + N(20) + N(0) + "AX", X / 10, 10 * Y / 72},          // 10 pt
         {ESC + "X" + N(24) + N(48) + N(0) + "AX", 24 * X / 360, 24 * Y / 72},  // 15 cpi, 24 pt
         {ESC + "X" + N(24) + N(0) + N(0) + ESC + "PAX", X / 10, Y / 6},        // ESC P ends it
+        {ESC + "X" + N(0) + N(66) + N(0) + "AX", X / 10, Y / 6},                // past 32 pt: as it was
         {ESC + "c" + N(45) + N(0) + "AX", 45 * X / 360, Y / 6},
         {ESC + "c" + N(45) + N(0) + ESC + "W1AX", 90 * X / 360, Y / 6},
     };
@@ -241,6 +242,8 @@ TEST(EscP2, BadInputIsDroppedOrIgnoredWithAWarning)
         {ESC + "(D" + N(4) + N(0) + N(1) + N(0) + N(1) + N(1), {"ESC ( D spacing out of range, ignored"}},
         {ESC + "(R" + N(8) + N(0) + N(0) + "REMOTE1" + "PM" + N(2) + N(0), {"ESC ( cut off by the end of the input, dropped"}},
         {ESC + "(V" + N(2), {"ESC ( cut off by the end of the input, dropped"}},
+        {ESC + "(v" + N(4) + N(0) + N(0) + N(0) + N(0) + N(0x10), {"ESC ( v past the end of the page, ignored"}},
+        {ESC + "(V" + N(2) + N(0) + N(0xFF) + N(0x7F), {"ESC ( V past the end of the page, ignored"}},
     };
     for (const Case& c : cases) {
         const Printed printed = PrintInModelUnits("X" + c.bytes, Lq());
@@ -251,6 +254,19 @@ TEST(EscP2, BadInputIsDroppedOrIgnoredWithAWarning)
         for (const PrinterWarning& w : printed.warnings) warnings.push_back(w.text);
         EXPECT_EQ(c.warnings, warnings) << c.bytes;
     }
+}
+
+// Rows further below the head than its nozzles reach (2 in) are left out.
+TEST(EscP2, RasterRowsFarBelowTheHeadAreLeftOut)
+{
+    std::string rows;
+    for (int i = 0; i < 255; ++i) rows += N(0xFF);
+    const Printed printed = PrintInModelUnits(ESC + "." + N(0) + N(255) + N(10) + N(255) + N(8) + N(0) + rows + "X", Lq());
+    ASSERT_EQ(1u, printed.pages.size());
+    EXPECT_EQ(8 * ((2 * 3600 + 254) / 255), Cells(printed.pages[0], InkColor::Black));
+    ASSERT_EQ(1u, printed.warnings.size());
+    EXPECT_EQ("raster rows more than 2 in below the head left out", printed.warnings[0].text);
+    EXPECT_EQ(U"X|", PageText(printed.pages[0]));
 }
 
 TEST(EscP2, StreamsOfOtherPrinterLanguagesAreNamedOnce)
