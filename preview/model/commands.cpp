@@ -333,7 +333,7 @@ void RunEscape(PrinterState& s)
         break;
     case 't':
         if (const int table = Switch(p[0]); table >= 0) m.tableNumber = std::uint8_t(table);
-        if (p[0] == 2 || p[0] == 3) m.tableNumber = p[0];
+        if (p[0] == 2 || p[0] == 3 || p[0] == '2' || p[0] == '3') m.tableNumber = p[0] & 3;
         break;
     case 'r':
         if (p[0] <= std::uint8_t(InkColor::Green)) m.color = InkColor(p[0]);
