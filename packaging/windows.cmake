@@ -6,16 +6,21 @@
 # Windows opens; the manual pages say what they say of Windows, in plain
 # ASCII, so that Notepad and type show them right. The programs stand at the
 # top of the folder.
-find_program(ORV_GROFF groff REQUIRED)
+# The manual texts are made with groff; without it the zip has none.
+find_program(ORV_GROFF groff)
 set(texts)
-foreach(page ${ORV_BUILT_PROGRAMS})
-  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
-  add_custom_command(OUTPUT ${page}.txt
-    COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/mantext.cmake
-    DEPENDS ${source} mantext.cmake ascii.tr VERBATIM)
-  list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
-endforeach()
+if(ORV_GROFF)
+  foreach(page ${ORV_BUILT_PROGRAMS})
+    set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
+    add_custom_command(OUTPUT ${page}.txt
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${ORV_GROFF} -DPAGE=${source} -DOUT=${page}.txt
+              -P ${CMAKE_CURRENT_SOURCE_DIR}/mantext.cmake
+      DEPENDS ${source} mantext.cmake ascii.tr VERBATIM)
+    list(APPEND texts ${CMAKE_CURRENT_BINARY_DIR}/${page}.txt)
+  endforeach()
+else()
+  message(STATUS "Manual texts left out of the zip: no groff (Debian package groff-base)")
+endif()
 set(notes)
 foreach(pair README.md:README.txt LICENSE:LICENSE.txt)
   string(REPLACE ":" ";" pair ${pair})
@@ -39,7 +44,9 @@ add_custom_target(packaging_files ALL DEPENDS ${texts} ${notes} ${fontnotes})
 
 orv_install_built("${program_files};${texts};${notes}")
 install(TARGETS ${ORV_BUILT_PROGRAMS} RUNTIME DESTINATION .)
-install(FILES ${texts} DESTINATION manual)
+if(texts)
+  install(FILES ${texts} DESTINATION manual)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/ORV.EXE ${PROJECT_SOURCE_DIR}/examples/GLIM.KEY DESTINATION samples)
 install(FILES ${notes} DESTINATION .)
 

@@ -27,12 +27,15 @@ bool IsSameFile(int fd, const std::string& name);
 std::string LinkTarget(const std::string& name);
 
 // A new file for writing, made only if no file has its name: each X at the
-// end of nameTemplate is replaced to make one (as mkstemp does), and the
-// file gets the permissions a new file gets. nullptr with errno.
-std::FILE* CreateUniqueFile(std::string& nameTemplate);
-// A new file of that name for writing, with the permissions a new file
-// gets; nullptr with errno (EEXIST when there is one).
-std::FILE* CreateNewFile(const std::string& name);
+// end of nameTemplate is replaced to make one (as mkstemp does). It gets
+// the permissions and owner of the regular file replaced is (a private file
+// stays private, a read-only one read-only), before any byte is written;
+// where there is none, the permissions a new file gets. Windows: the
+// attributes a new file gets. nullptr with errno.
+std::FILE* CreateUniqueFile(std::string& nameTemplate, const std::string& replaced);
+// A new file of that name for writing, its permissions as above; nullptr
+// with errno (EEXIST when there is one).
+std::FILE* CreateNewFile(const std::string& name, const std::string& replaced);
 // A new folder, private to the user, made as CreateUniqueFile makes a file;
 // false with errno.
 bool CreateUniqueFolder(std::string& nameTemplate);

@@ -21,7 +21,8 @@ bool TakeInterrupt();
 // For a program without a front end (prnview): the signals, Ctrl-C,
 // Ctrl-Break and the requests to end are noted from now on, for the program
 // to act on between its reads (on POSIX a read that waits for its input
-// then fails with EINTR).
+// then fails with EINTR); on POSIX SIGPIPE too, a reader gone, whose write
+// then fails with EPIPE.
 void NoteInterrupts();
 // Ends the process as signal sig does when not caught: 128 + sig for the
 // shell.

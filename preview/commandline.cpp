@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -87,7 +88,10 @@ std::int32_t ToUnits(double inches, std::int32_t perInch)
     return static_cast<std::int32_t>(std::lround(inches * perInch));
 }
 
-bool ParsePaper(std::string_view text, CommandLine& line)
+// What a value of the right form but out of range is told.
+constexpr std::string_view paperRange = "each side from 1 to 200 in (25.4 to 5080 mm)";
+
+bool ParsePaper(std::string_view text, CommandLine& line, std::string& outOfRange)
 {
     for (const PaperName& paper : papers) {
         if (text == paper.name) {
@@ -99,7 +103,10 @@ bool ParsePaper(std::string_view text, CommandLine& line)
     const auto size = ParsePair(text, 'x');
     if (!size) return false;
     for (double side : {size->first, size->second})
-        if (!(side >= smallestSheet && side <= largestSheet)) return false;
+        if (!(side >= smallestSheet && side <= largestSheet)) {
+            outOfRange = paperRange;
+            return false;
+        }
     line.sheetWidth = ToUnits(size->first, UnitsPerInchX);
     line.sheetHeight = ToUnits(size->second, UnitsPerInchY);
     return true;
@@ -120,6 +127,15 @@ bool ParseNumber(std::string_view text, int& value)
 {
     const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
     return problem == std::errc() && end == text.data() + text.size();
+}
+
+// A whole number; one too large for an int is taken as the largest, out of
+// range for the checks that follow.
+bool ParseDpi(std::string_view text, CommandLine& line)
+{
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), line.dpi);
+    if (problem == std::errc::result_out_of_range) line.dpi = INT32_MAX;
+    return problem != std::errc::invalid_argument && end == text.data() + text.size();
 }
 
 // "3-5", "3" (that sheet alone) or "3-" (from it to the end), from 1.
@@ -159,7 +175,8 @@ constexpr std::array<ValueOption, 8> valueOptions = {{
     {"", "--pages", "FIRST-LAST sheets from 1, such as 3-5, 3 or 3-"},
 }};
 
-bool SetValue(std::string_view option, std::string_view value, CommandLine& line)
+// outOfRange: why a value of the right form is refused.
+bool SetValue(std::string_view option, std::string_view value, CommandLine& line, std::string& outOfRange)
 {
     if (option == "-o") {
         if (value.empty()) return false;
@@ -170,12 +187,12 @@ bool SetValue(std::string_view option, std::string_view value, CommandLine& line
         line.format = FormatOfWord(value);
         return line.format.has_value();
     }
-    if (option == "--paper") return ParsePaper(value, line);
+    if (option == "--paper") return ParsePaper(value, line, outOfRange);
     if (option == "--offset") return ParseOffset(value, line);
     if (option == "--printer") return ParsePrinter(value, line);
     if (option == "--dpi") {
         line.dpiGiven = true;
-        return ParseNumber(value, line.dpi) && line.dpi > 0;
+        return ParseDpi(value, line);
     }
     if (option == "--pages") return ParsePages(value, line);
     if (option == "--font") {
@@ -197,6 +214,7 @@ const ValueOption* FindValueOption(std::string_view name)
 bool ParseCommandLine(const std::vector<std::string_view>& args, CommandLine& line, std::string& error)
 {
     bool haveInput = false, optionsEnded = false;
+    std::string_view dpiText;  // as given, for its message
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (!optionsEnded && arg == "--") {
@@ -241,11 +259,13 @@ bool ParseCommandLine(const std::vector<std::string_view>& args, CommandLine& li
             }
             value = args[++i];
         }
-        if (!SetValue(name, value, line)) {
-            error = "option " + std::string(name) + ": " + std::string(value) + " is not " +
-                    std::string(option->wanted);
+        std::string outOfRange;
+        if (!SetValue(name, value, line, outOfRange)) {
+            error = "option " + std::string(name) + ": " + std::string(value) +
+                    (outOfRange.empty() ? " is not " + std::string(option->wanted) : " is out of range: " + outOfRange);
             return false;
         }
+        if (name == "--dpi") dpiText = value;
     }
     if (!line.format && line.output != "-" && HasExtension(line.output) && !FormatOfName(line.output)) {
         error = "the extension of " + line.output + " names no format: give -f pdf, png or svg";
@@ -256,9 +276,11 @@ bool ParseCommandLine(const std::vector<std::string_view>& args, CommandLine& li
         error = "option --offset: the head's home must lie on the sheet";
         return false;
     }
-    if (ChosenFormat(line) == OutputFormat::Png &&
-        (inchesX * line.dpi > largestPicture || inchesY * line.dpi > largestPicture)) {
-        error = "option --dpi: " + std::to_string(line.dpi) + " makes pictures too large for the sheet";
+    // The pictures' largest side within what cairo draws.
+    const int mostDpi = static_cast<int>(largestPicture / std::max(inchesX, inchesY));
+    if (line.dpi < 1 || (ChosenFormat(line) == OutputFormat::Png && line.dpi > mostDpi)) {
+        error = "option --dpi: " + std::string(dpiText) + " is out of range: from 1 to " + std::to_string(mostDpi) +
+                " for this sheet";
         return false;
     }
     return true;

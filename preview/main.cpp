@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -76,15 +77,8 @@ struct Run {
     std::int64_t sheets = 0;      // handed on by the printer
 };
 
-void ShowProgress(Run& run)
-{
-    if (run.showProgress)
-        std::fputs(UpdateProgress(run.progress, ProgressClock::now(), run.sheets, run.bytesRead, run.inputSize).c_str(),
-                   stderr);
-}
-
-// Every message of a run first takes the progress line away.
-void ClearProgressLine(Run& run) { std::fputs(ClearProgress(run.progress).c_str(), stderr); }
+// Standard error takes text; false when it could not.
+bool Wrote(const std::string& text) { return text.empty() || std::fputs(text.c_str(), stderr) >= 0; }
 
 // A signal that ends the program removes what it had begun to write, and
 // its progress line.
@@ -93,10 +87,29 @@ void EndOnSignal(Run& run)
     int sig = TakeTerminateSignal();
     if (sig == 0 && TakeInterrupt()) sig = SIGINT;
     if (sig == 0) return;
-    ClearProgressLine(run);
+    Wrote(ClearProgress(run.progress));
     DiscardTarget(run.target);
     EndWithSignal(sig);
 }
+
+// A message standard error does not take (its reader gone, its disk full)
+// ends the run as a signal does: it could not say how the run ended.
+void Tell(Run& run, const std::string& text)
+{
+    if (Wrote(text)) return;
+    EndOnSignal(run);  // the SIGPIPE that came with it
+    DiscardTarget(run.target);
+    std::exit(1);
+}
+
+void ShowProgress(Run& run)
+{
+    if (run.showProgress)
+        Tell(run, UpdateProgress(run.progress, ProgressClock::now(), run.sheets, run.bytesRead, run.inputSize));
+}
+
+// Every message of a run first takes the progress line away.
+void ClearProgressLine(Run& run) { Tell(run, ClearProgress(run.progress)); }
 
 // Reads up to count bytes, fewer only at the end; -1 on an error (errno).
 long ReadInput(int fd, std::uint8_t* bytes, std::size_t count, Run& run)
@@ -117,11 +130,14 @@ void Say(Run& run, const std::string& text)
 {
     if (run.line.quiet) return;
     ClearProgressLine(run);
-    std::fprintf(stderr, "prnview: %s\n", text.c_str());
+    Tell(run, "prnview: " + text + "\n");
 }
 
+// A write that failed as its reader went away ends the run with the
+// SIGPIPE that came, as any signal.
 int ReportOutputFailure(Run& run, const Renderer& renderer)
 {
+    EndOnSignal(run);
     ClearProgressLine(run);
     DiscardTarget(run.target);
     const OutputFiles& files = run.target.files;
@@ -201,6 +217,7 @@ int Render(Run& run, int fd)
         return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
                       "no sheet in --pages " + run.line.pages + ": the stream gives " + std::to_string(run.sheets));
     }
+    EndOnSignal(run);  // one that came while the document was finished
     if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
     return 0;
 }

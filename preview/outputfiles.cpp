@@ -76,7 +76,7 @@ std::FILE* CreateOutputFile(OutputFiles& outputs, const std::string& finalName)
     // settings file.
     const std::string place = LinkTarget(finalName);
     std::string temp = TempTemplate(place);
-    file = CreateUniqueFile(temp);
+    file = CreateUniqueFile(temp, place);
     return Noted(outputs, finalName, {place, temp}, file);
 }
 
@@ -98,7 +98,7 @@ std::FILE* CreatePageFile(OutputFiles& outputs, const std::string& finalName)
         outputs.pageDirectory = directory;
     }
     const std::string temp = outputs.pageDirectory + "/" + BaseName(place);
-    return Noted(outputs, finalName, {place, temp}, CreateNewFile(temp));
+    return Noted(outputs, finalName, {place, temp}, CreateNewFile(temp, place));
 }
 
 bool WriteOutputFile(OutputFiles& outputs, std::FILE* file, const std::string& finalName,

@@ -3,6 +3,7 @@
 // written beside its final name (see outputfiles.h), or standard output.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "outputfiles.h"
 #include "render.h"
@@ -12,12 +13,16 @@ struct OutputTarget {
     OutputFiles files;
     std::FILE* file = nullptr;  // the one being written
     std::string fileName;
-    int sheetsInPlace = 0;      // PNG and SVG sheets written into a device or FIFO
+    // A picture into a device or FIFO: its one sheet, held until the stream
+    // ends, so that a second sheet is refused before a byte is written.
+    bool holding = false;
+    std::vector<unsigned char> heldSheet;
 };
 
 // The target's streams; it must outlive the renderer's use of them.
 RenderTarget TargetFor(OutputTarget& target);
-// Puts the files in place; false when that failed (the reason is in files).
+// Writes out a held sheet and puts the files in place; false when that
+// failed (the reason is in files).
 bool CommitTarget(OutputTarget& target);
 // After a failure: closes and removes whatever was begun.
 void DiscardTarget(OutputTarget& target);

@@ -33,10 +33,11 @@ test_packages=(
 
 # The Windows leg of scripts/test: the mingw-w64 cross compiler, Wine to run
 # its programs, GoogleTest's sources to build the unit tests with it, and
-# dpkg-source for the source packages of prnview's cairo stack
-# (scripts/windows-stack). They are installed where they can be; where not,
-# the leg is skipped.
-windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest dpkg-dev)
+# the rest of the README's Windows recipe: dpkg-source for the source
+# packages of prnview's cairo stack (scripts/windows-stack), groff for the
+# zip's manual texts. They are installed where they can be; where not, the
+# leg is skipped.
+windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest dpkg-dev groff-base)
 
 is_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

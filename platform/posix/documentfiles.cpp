@@ -51,34 +51,46 @@ std::string LinkTarget(const std::string& name)
     return path;
 }
 
-std::FILE* CreateUniqueFile(std::string& nameTemplate)
-{
-    const int fd = mkostemp(nameTemplate.data(), O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    // mkstemp makes the file private; a document gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    std::FILE* file = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
-    if (!file) {
-        const int error = errno;
-        close(fd);
-        unlink(nameTemplate.c_str());
-        errno = error;
-    }
-    return file;
-}
+namespace {
 
-std::FILE* CreateNewFile(const std::string& name)
+// fd as a stream, with the permissions and owner of the file it replaces
+// (those a new file gets when there is none); on a failure the file is
+// closed and removed, nullptr with errno.
+std::FILE* Replacing(int fd, const std::string& name, const std::string& replaced)
 {
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (fd >= 0 && !file) {
+    struct stat old {};
+    bool set = true;
+    if (stat(replaced.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        [[maybe_unused]] const int owned = fchown(fd, old.st_uid, old.st_gid);
+        set = fchmod(fd, old.st_mode & 07777) == 0;
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        set = fchmod(fd, 0666 & ~mask) == 0;
+    }
+    std::FILE* file = set ? fdopen(fd, "wb") : nullptr;
+    if (!file) {
         const int error = errno;
         close(fd);
         unlink(name.c_str());
         errno = error;
     }
     return file;
+}
+
+}  // namespace
+
+// mkstemp makes the file private: Replacing gives it the mode it is to have.
+std::FILE* CreateUniqueFile(std::string& nameTemplate, const std::string& replaced)
+{
+    const int fd = mkostemp(nameTemplate.data(), O_CLOEXEC);
+    return fd < 0 ? nullptr : Replacing(fd, nameTemplate, replaced);
+}
+
+std::FILE* CreateNewFile(const std::string& name, const std::string& replaced)
+{
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    return fd < 0 ? nullptr : Replacing(fd, name, replaced);
 }
 
 bool CreateUniqueFolder(std::string& nameTemplate) { return mkdtemp(nameTemplate.data()) != nullptr; }

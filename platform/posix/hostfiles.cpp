@@ -10,6 +10,7 @@
 #include <string>
 
 #include "descriptors.h"
+#include "documentfiles.h"
 #include "names.h"
 #include "result.h"
 
@@ -112,12 +113,15 @@ int CreateHostReplacement(std::string_view name, std::string& diskName, std::str
     struct stat st;
     const bool exists = stat(path.c_str(), &st) == 0;
     if (exists && !MayReplace(path, st)) return -1;
-    // A link is followed: the file it names is replaced, the link stays.
+    // A link is followed: the file it names is replaced, or made when a
+    // dangling link names none; the link stays.
     if (exists) {
         if (char* linked = realpath(path.c_str(), nullptr)) {
             path = linked;
             std::free(linked);
         }
+    } else {
+        path = LinkTarget(path);
     }
     target = path;
     // A new file would leave the other names of a hard-linked one behind.

@@ -125,6 +125,8 @@ void InstallSignalHandlers(bool terminal)
     Catch(SIGTSTP, OnSignal, 0, true);
     Catch(SIGCONT, OnSignal, 0, false);
     Catch(SIGWINCH, OnSignal, 0, false);
+    // A signal's end gives the terminal back, SIGPIPE's too.
+    Catch(SIGPIPE, OnSignal, 0, true);
     for (int sig : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) Catch(sig, OnCrash, SA_RESETHAND | SA_NODEFER, false);
     std::atexit(RestoreInEmergency);
 }
@@ -177,7 +179,14 @@ void ArmEmergencyRestore(int outFd, int modesFd, const termios& modes, std::stri
 
 void DisarmEmergencyRestore() { emergency.armed = false; }
 
-void NoteInterrupts() { InstallSignalHandlers(false); }
+void NoteInterrupts()
+{
+    InstallSignalHandlers(false);
+    // A reader of the program's output or messages gone is noted as the
+    // requests to end are, and the write fails; ignored at start-up, such a
+    // write only fails.
+    Catch(SIGPIPE, OnSignal, 0, true);
+}
 
 void EndWithSignal(int sig)
 {

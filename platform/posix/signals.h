@@ -10,7 +10,7 @@
 #include "interrupts.h"
 
 // terminal: the program has a terminal's modes to give back: also suspend,
-// resume and window size. A crash gives back what ArmEmergencyRestore
+// resume, window size and SIGPIPE. A crash gives back what ArmEmergencyRestore
 // holds. Signals found ignored at start-up stay ignored.
 void InstallSignalHandlers(bool terminal);
 

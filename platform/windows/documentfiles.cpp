@@ -113,7 +113,9 @@ bool IsSameFile(int fd, const std::string& name)
 // A replacing rename takes a link's own place: the link is not followed.
 std::string LinkTarget(const std::string& name) { return name; }
 
-std::FILE* CreateNewFile(const std::string& name)
+// Windows files have no permission bits to keep: the new file gets the
+// attributes a new file gets.
+std::FILE* CreateNewFile(const std::string& name, const std::string&)
 {
     const int fd = OpenDescriptor(name, _O_WRONLY | _O_CREAT | _O_EXCL);
     std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
@@ -126,10 +128,11 @@ std::FILE* CreateNewFile(const std::string& name)
     return file;
 }
 
-std::FILE* CreateUniqueFile(std::string& nameTemplate)
+std::FILE* CreateUniqueFile(std::string& nameTemplate, const std::string& replaced)
 {
     std::FILE* file = nullptr;
-    MakeUnique(nameTemplate, [&](const std::string& name) { return (file = CreateNewFile(name)) != nullptr; });
+    MakeUnique(nameTemplate,
+               [&](const std::string& name) { return (file = CreateNewFile(name, replaced)) != nullptr; });
     return file;
 }
 

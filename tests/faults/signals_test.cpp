@@ -23,6 +23,7 @@ const Ending endings[] = {
     {"SIGINT", SIGINT, 255},
     {"SIGTERM", SIGTERM, 128 + SIGTERM},
     {"SIGHUP", SIGHUP, 128 + SIGHUP},
+    {"SIGPIPE", SIGPIPE, 128 + SIGPIPE},
 };
 
 class SignalInAField : public testing::TestWithParam<Ending> {

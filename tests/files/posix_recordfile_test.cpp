@@ -92,6 +92,33 @@ TEST_F(RecordFileTest, ReplacementKeepsTheOldFileUntilWhole)
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"DATA.DAT"});
 }
 
+// A symbolic link leads to the file it names, which is replaced, or made
+// when the link dangles; the link stays, and nothing is left beside either.
+TEST_F(RecordFileTest, ALinkLeadsToTheFileItNames)
+{
+    fs::create_directory("real");
+    WriteFile("real/OLD.DAT", "old!");
+    fs::create_symlink("real/OLD.DAT", "LINKED.DAT");
+    fs::create_symlink("real/NEW.DAT", "DANGLING.DAT");
+    fs::create_symlink("DANGLING.DAT", "CHAINED.DAT");
+    const struct {
+        const char* link;
+        const char* file;
+    } cases[] = {{"LINKED.DAT", "real/OLD.DAT"}, {"DANGLING.DAT", "real/NEW.DAT"}, {"CHAINED.DAT", "real/NEW.DAT"}};
+    for (const auto& c : cases) {
+        RecordFile f;
+        CreateRecordFile(f, c.link, 4);
+        ASSERT_EQ(0, LastResult()) << c.link;
+        WriteRecord(f, c.link);
+        CloseFile(f);
+        EXPECT_EQ(0, LastResult()) << c.link;
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.link;
+        EXPECT_EQ(std::string(c.link, 4), ReadFile(c.file)) << c.link;
+    }
+    EXPECT_EQ((std::vector<std::string>{"NEW.DAT", "OLD.DAT"}), Entries("real"));
+    EXPECT_EQ((std::vector<std::string>{"CHAINED.DAT", "DANGLING.DAT", "LINKED.DAT", "real"}), Entries(dir));
+}
+
 // A FIFO or a device in place of a file is refused at once, never waited on.
 TEST_F(RecordFileTest, WhatIsNoRegularFileIsRefused)
 {

@@ -91,7 +91,17 @@ TEST_F(DebianPackage, InstallsAndRuns) {
     if (!std::string_view(PRNVIEW_PATH).empty()) {
         EXPECT_NE(fields.out.find("libcairo2"), std::string::npos) << fields.out;
         EXPECT_NE(fields.out.find("libfontconfig1"), std::string::npos) << fields.out;
+        EXPECT_NE(fields.out.find("libpng16-16"), std::string::npos) << fields.out;  // its pictures
         EXPECT_NE(fields.out.find("fonts-dejavu-extra"), std::string::npos) << fields.out;  // its oblique faces
+    }
+    // The README names each library a user's package depends on.
+    const std::string readme = ReadFile(fs::path(ORV_SOURCE_DIR) / "README.md");
+    std::istringstream depends(fields.out.substr(fields.out.find("Depends: ") + 9));
+    for (std::string name; ORV_USERS_LIBRARIES && std::getline(depends >> std::ws, name, ',');) {
+        name = name.substr(0, name.find_first_of(" \n"));
+        if (name.starts_with("lib")) {
+            EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << name;
+        }
     }
 
     PipedRun listing = RunTool(DPKG_DEB_PATH, {"-c", deb.string()});

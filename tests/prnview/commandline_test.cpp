@@ -96,15 +96,21 @@ TEST(CommandLine, AWrongOneSaysWhatIsWrong)
         {{"-o"}, "option -o needs a file name or -"},
         {{"-f", "jpg"}, "option -f: jpg is not pdf, png or svg"},
         {{"--paper", "8.5x11"}, "option --paper: 8.5x11 is not letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
-        {{"--paper", "0.1x11in"}, "option --paper: 0.1x11in is not letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
+        {{"--paper", "0.1x11in"}, "option --paper: 0.1x11in is out of range: each side from 1 to 200 in (25.4 to 5080 mm)"},
+        {{"--paper", "1x1mm"}, "option --paper: 1x1mm is out of range: each side from 1 to 200 in (25.4 to 5080 mm)"},
+        {{"--paper", "8.5x201in"}, "option --paper: 8.5x201in is out of range: each side from 1 to 200 in (25.4 to 5080 mm)"},
         {{"--paper", "1e1x11in"}, "option --paper: 1e1x11in is not letter, a4, legal or WxH in in or mm, such as 8.5x11in"},
         {{"--offset", "-1in,0"}, "option --offset: -1in,0 is not X,Y in in or mm, such as 0.25in,0.25in"},
         {{"--offset", "1in"}, "option --offset: 1in is not X,Y in in or mm, such as 0.25in,0.25in"},
         {{"--offset", "9in,0"}, "option --offset: the head's home must lie on the sheet"},
         {{"--printer", "12"}, "option --printer: 12 is not 9, 24 or auto"},
-        {{"--dpi", "0"}, "option --dpi: 0 is not a number of dots per inch"},
+        {{"--dpi", "0"}, "option --dpi: 0 is out of range: from 1 to 2909 for this sheet"},
+        {{"--dpi", "-72"}, "option --dpi: -72 is out of range: from 1 to 2909 for this sheet"},
         {{"--dpi", "72x"}, "option --dpi: 72x is not a number of dots per inch"},
-        {{"-o", "p.png", "--dpi", "9000"}, "option --dpi: 9000 makes pictures too large for the sheet"},
+        {{"--dpi", "x"}, "option --dpi: x is not a number of dots per inch"},
+        {{"-o", "p.png", "--dpi", "9000"}, "option --dpi: 9000 is out of range: from 1 to 2909 for this sheet"},
+        {{"-o", "p.png", "--dpi", "3000", "--paper", "a4"}, "option --dpi: 3000 is out of range: from 1 to 2736 for this sheet"},
+        {{"-o", "p.png", "--dpi", "99999999999"}, "option --dpi: 99999999999 is out of range: from 1 to 2909 for this sheet"},
         {{"--font="}, "option --font:  is not a font family"},
         {{"-o", "out.jpg"}, "the extension of out.jpg names no format: give -f pdf, png or svg"},
         {{"-o", "dir/page.PRN", "in.prn"}, "the extension of dir/page.PRN names no format: give -f pdf, png or svg"},
@@ -117,7 +123,7 @@ TEST(CommandLine, AWrongOneSaysWhatIsWrong)
         CommandLine line;
         std::string error;
         EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(c.error, error);
     }
 }
 

@@ -396,6 +396,54 @@ TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
     EXPECT_EQ(Snapshot(dir.path / "docs").size(), 2u) << "no temporary file is left";
 }
 
+// A FIFO's reader of a picture gets its one sheet or nothing at all: the
+// first sheet waits until the stream shows that no second follows.
+TEST_F(Prnview, AFifoRefusesSeveralSheetsBeforeAByteIsWritten)
+{
+    WriteFile(dir.path / "two.prn", "One\fTwo\r\n");
+    ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    for (const char* format : {"png", "svg"}) {
+        const int reader = open((dir.path / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        PipedRun run = Run({"-f", format, "-o", "pipe", "two.prn"});
+        EXPECT_TRUE(ExitedWith(run.status, 1)) << format << ": " << DescribeExit(run.status);
+        EXPECT_EQ("prnview: pipe: a device or FIFO takes one sheet as a picture: name a file, or one sheet with "
+                  "--pages\n",
+                  run.err);
+        char byte = 0;
+        EXPECT_EQ(0, read(reader, &byte, 1)) << format << ": the reader got bytes";
+        close(reader);
+    }
+}
+
+// A replaced output keeps the mode of the file it replaces: a private file
+// stays private, a read-only one read-only; a new one gets the usual mode.
+TEST_F(Prnview, AReplacedOutputKeepsItsMode)
+{
+    WriteFile(dir.path / "two.prn", "One\fTwo\r\n");
+    const struct {
+        const char* output;
+        const char* file;
+        fs::perms perms;
+    } cases[] = {
+        {"out.pdf", "out.pdf", fs::perms(0600)},
+        {"out.pdf", "out.pdf", fs::perms(0444)},
+        {"page.png", "page-1.png", fs::perms(0600)},
+        {"page.svg", "page-2.svg", fs::perms(0444)},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir.path / c.file, "old");
+        fs::permissions(dir.path / c.file, c.perms);
+        PipedRun run = Run({"-q", "-o", c.output, "two.prn"});
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << c.file << ": " << DescribeExit(run.status) << run.err;
+        EXPECT_EQ(c.perms, fs::status(dir.path / c.file).permissions()) << c.file;
+        EXPECT_NE("old", ReadFile(dir.path / c.file)) << c.file;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::perms(0666 & ~mask), fs::status(dir.path / "page-1.svg").permissions());
+}
+
 TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
 {
     WriteFile(dir.path / "three.prn", "One\fTwo\fThree\r\n");
