@@ -19,61 +19,41 @@ T TestUnits(T units, std::int32_t scale)
     return T(units / scale);
 }
 
-inline DotRaster RasterInTestUnits(DotRaster r)
+// Every position and size of the page through across and down.
+template <typename Across, typename Down>
+Page ScaledPage(Page page, Across across, Down down)
 {
-    r.left = TestUnits(r.left, testScaleX);
-    r.top = TestUnits(r.top, testScaleY);
-    r.cellWidth = TestUnits(r.cellWidth, testScaleX);
-    r.cellHeight = TestUnits(r.cellHeight, testScaleY);
-    return r;
+    page.width = across(page.width);
+    page.height = down(page.height);
+    for (TextRun& run : page.texts) {
+        run.x = across(run.x);
+        run.advance = across(run.advance);
+        run.gap = across(run.gap);
+        run.baseline = down(run.baseline);
+        run.size = down(run.size);
+    }
+    for (Box& box : page.rules) box = Box{across(box.x), down(box.y), across(box.width), down(box.height), box.color};
+    for (DotRaster& r : page.dots) {
+        r.left = across(r.left);
+        r.cellWidth = across(r.cellWidth);
+        r.top = down(r.top);
+        r.cellHeight = down(r.cellHeight);
+    }
+    return page;
 }
 
 // The page as the tests count it; finer dots than the test units (ESC/P 2
 // rasters) are for the tests that read the model's units.
-inline Page PageInTestUnits(Page page)
+inline Page PageInTestUnits(const Page& page)
 {
-    page.width = TestUnits(page.width, testScaleX);
-    page.height = TestUnits(page.height, testScaleY);
-    for (TextRun& run : page.texts) {
-        run.x = TestUnits(run.x, testScaleX);
-        run.advance = TestUnits(run.advance, testScaleX);
-        run.gap = TestUnits(run.gap, testScaleX);
-        run.baseline = TestUnits(run.baseline, testScaleY);
-        run.size = TestUnits(run.size, testScaleY);
-    }
-    for (Box& box : page.rules) {
-        box.x = TestUnits(box.x, testScaleX);
-        box.width = TestUnits(box.width, testScaleX);
-        box.y = TestUnits(box.y, testScaleY);
-        box.height = TestUnits(box.height, testScaleY);
-    }
-    for (DotRaster& r : page.dots) r = RasterInTestUnits(r);
-    return page;
+    return ScaledPage(
+        page, [](auto units) { return TestUnits(units, testScaleX); }, [](auto units) { return TestUnits(units, testScaleY); });
 }
 
 // A page made in test units, in the model's.
-inline Page PageInModelUnits(Page page)
+inline Page PageInModelUnits(const Page& page)
 {
-    page.width *= testScaleX;
-    page.height *= testScaleY;
-    for (TextRun& run : page.texts) {
-        run.x *= testScaleX;
-        run.advance *= testScaleX;
-        run.gap *= testScaleX;
-        run.baseline *= testScaleY;
-        run.size *= testScaleY;
-    }
-    for (Box& box : page.rules) {
-        box.x *= testScaleX;
-        box.width *= testScaleX;
-        box.y *= testScaleY;
-        box.height *= testScaleY;
-    }
-    for (DotRaster& r : page.dots) {
-        r.left *= testScaleX;
-        r.top *= testScaleY;
-        r.cellWidth *= testScaleX;
-        r.cellHeight *= testScaleY;
-    }
-    return page;
+    return ScaledPage(
+        page, [](auto units) { return decltype(units)(units * testScaleX); },
+        [](auto units) { return decltype(units)(units * testScaleY); });
 }
