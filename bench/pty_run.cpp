@@ -54,6 +54,15 @@ void FollowCursorKeyMode(PtyRun& run, std::string_view output)
             run.cursorKeysApplication = run.recent[at + 4] == 'h';
     run.recent.erase(0, run.recent.size() > 4 ? run.recent.size() - 4 : 0);
 }
+
+// The questions the programs put at start-up, answered as xterm answers
+// them: the cursor colour, then the device attributes.
+void AnswerQuestions(PtyRun& run, std::string_view output)
+{
+    constexpr std::string_view answers[][2] = {{"\x1b]12;?", "\x1b]12;rgb:0000/0000/0000\a"}, {"\x1b[c", "\x1b[?64;1;2;6;22c"}};
+    for (const auto& [question, answer] : answers)
+        if (output.find(question) != std::string_view::npos && write(run.master, answer.data(), answer.size()) < 0) {}
+}
 }  // namespace
 
 bool StartInPty(PtyRun& run, const std::vector<std::string>& argv, const std::vector<std::string>& env)
@@ -97,6 +106,7 @@ Response ReadResponse(PtyRun& run, Clock::time_point mark, const ReadTiming& tim
         r.text.append(buffer, static_cast<std::size_t>(n));
         r.reads.emplace_back(MsBetween(mark, last), static_cast<std::size_t>(n));
         FollowCursorKeyMode(run, std::string_view(buffer, static_cast<std::size_t>(n)));
+        AnswerQuestions(run, std::string_view(buffer, static_cast<std::size_t>(n)));
     }
     if (r.bytes > 0) r.ms = MsBetween(mark, last);
     return r;

@@ -1,11 +1,11 @@
 # The Windows zip (cpack -G ZIP in the cross build):
 # orvtools-<version>-win64.zip holds one folder with the programs (prnview
-# with the fonts it draws with in fonts/, and their copyright), README.txt,
-# LICENSE.txt, the manual pages as text in manual/ and the samples in
-# samples/. The texts have CR LF line ends and names that
-# Windows opens; the manual pages say what they say of Windows, in plain
-# ASCII, so that Notepad and type show them right. The programs stand at the
-# top of the folder.
+# with the fonts it draws with in fonts/, and their copyright), README.txt
+# (README-windows.txt, for a Windows user), LICENSE.txt, the manual pages
+# as text in manual/ and the samples in samples/. The texts have CR LF line
+# ends and names that Windows opens; the manual pages say what they say of
+# Windows, in plain ASCII, so that Notepad and type show them right. The
+# programs stand at the top of the folder.
 # The manual texts are made with groff; without it the zip has none.
 find_program(ORV_GROFF groff)
 set(texts)
@@ -21,14 +21,16 @@ if(ORV_GROFF)
 else()
   message(STATUS "Manual texts left out of the zip: no groff (Debian package groff-base)")
 endif()
+# README.txt is written for a Windows user, with the zip's folder name.
+configure_file(README-windows.txt README-windows.txt @ONLY)
 set(notes)
-foreach(pair README.md:README.txt LICENSE:LICENSE.txt)
+foreach(pair ${CMAKE_CURRENT_BINARY_DIR}/README-windows.txt:README.txt ${PROJECT_SOURCE_DIR}/LICENSE:LICENSE.txt)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 source)
   list(GET pair 1 note)
   add_custom_command(OUTPUT ${note}
-    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/${source} -DOUT=${note} -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/${source} crlf.cmake VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -DIN=${source} -DOUT=${note} -P ${CMAKE_CURRENT_SOURCE_DIR}/crlf.cmake
+    DEPENDS ${source} crlf.cmake VERBATIM)
   list(APPEND notes ${CMAKE_CURRENT_BINARY_DIR}/${note})
 endforeach()
 # prnview's fonts (preview/CMakeLists.txt) with their copyright.

@@ -8,11 +8,14 @@ namespace {
 // DOS colours 0..7 are blue-green-red bits, ANSI ones red-green-blue.
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The VGA palette the DOS colours were shown in, as OSC colour names.
+// The VGA palette the DOS colours were shown in, as OSC colour names; black
+// and white a shade off, since xterm draws a cursor of exactly its own
+// background colour in its foreground, which on a light theme is a black
+// block on the black screen.
 constexpr const char* vgaColour[16] = {
-    "rgb:00/00/00", "rgb:00/00/aa", "rgb:00/aa/00", "rgb:00/aa/aa", "rgb:aa/00/00", "rgb:aa/00/aa",
+    "rgb:01/01/01", "rgb:00/00/aa", "rgb:00/aa/00", "rgb:00/aa/aa", "rgb:aa/00/00", "rgb:aa/00/aa",
     "rgb:aa/55/00", "rgb:aa/aa/aa", "rgb:55/55/55", "rgb:55/55/ff", "rgb:55/ff/55", "rgb:55/ff/ff",
-    "rgb:ff/55/55", "rgb:ff/55/ff", "rgb:ff/ff/55", "rgb:ff/ff/ff",
+    "rgb:ff/55/55", "rgb:ff/55/ff", "rgb:ff/ff/55", "rgb:fe/fe/fe",
 };
 
 constexpr std::uint8_t BlinkBit = 0x80;
@@ -126,8 +129,12 @@ void AppendGlyph(TerminalView& view, std::uint8_t ch, std::string& out)
 Cell Wanted(const Screen& model, const TerminalView& view, int x, int y)
 {
     Cell c = model.cells[view.originY + y - 1][view.originX + x - 1];
+    if (x == view.ownCursorX && y == view.ownCursorY) return Cell{c.ch, OwnCursorLook(c.attr)};
     return Cell{c.ch, Look(view, c.attr)};
 }
+
+// Light backgrounds: green, cyan, brown, light grey.
+bool LightBackground(int bg) { return bg == 2 || bg == 3 || bg == 6 || bg == 7; }
 
 std::string AbsoluteMove(int x, int y)
 {
@@ -309,7 +316,7 @@ void ShowCursor(const Screen& model, TerminalView& view, std::string& out)
         }
         view.cursorStyle = style;
     }
-    int colour = model.cells[model.cursorY - 1][model.cursorX - 1].attr & 0x0F;
+    int colour = CursorColour(model.cells[model.cursorY - 1][model.cursorX - 1].attr);
     if (view.caps.cursorColour && colour != view.cursorColour) {
         out += "\x1b]12;";
         out += vgaColour[colour];
@@ -342,6 +349,20 @@ std::uint8_t MonochromeLook(std::uint8_t attr)
     return std::uint8_t(look | (attr & (IntensityBit | BlinkBit)));
 }
 
+int CursorColour(std::uint8_t attr)
+{
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    if (fg != bg) return fg;
+    return LightBackground(bg) ? 0 : 15;
+}
+
+std::uint8_t OwnCursorLook(std::uint8_t attr)
+{
+    int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
+    int behind = fg != bg ? fg : LightBackground(bg) ? 0 : 7;
+    return std::uint8_t((attr & BlinkBit) | behind << 4 | bg);
+}
+
 void InvalidateView(TerminalView& view, int columns, int rows)
 {
     view.valid = false;
@@ -365,19 +386,32 @@ void EncodeFrame(const Screen& model, TerminalView& view, std::string& out, bool
         InvalidateView(view, view.columns, view.rows);
         view.originX = originX, view.originY = originY;
     }
-    if (!visible && view.cursorVisible != 0 && !lastFrame) {
+    bool own = view.caps.ownCursor && visible && !lastFrame;
+    view.ownCursorX = own ? model.cursorX - originX : 0;
+    view.ownCursorY = own ? model.cursorY - originY : 0;
+    if (own) view.ownCursorCell = model.cells[model.cursorY - 1][model.cursorX - 1];
+    if ((!visible || view.caps.ownCursor) && view.cursorVisible != 0 && !lastFrame) {
         out += "\x1b[?25l";
         view.cursorVisible = 0;
     }
     if (!view.valid) Redraw(model, view, width, height, out);
     for (int y = 1; y <= height; ++y) EncodeRow(model, view, y, width, out);
     if (placed) MoveTo(model, view, model.cursorX - originX, model.cursorY - originY, out);
-    if (visible && !lastFrame) ShowCursor(model, view, out);
+    if (visible && !lastFrame && !view.caps.ownCursor) ShowCursor(model, view, out);
 }
 
 std::string RestoreSequence(const TerminalView& view)
 {
-    std::string s = "\x1b[0m";
+    std::string s;
+    if (view.ownCursorX > 0) {
+        const Glyph& g = view.caps.glyphs[view.ownCursorCell.ch];
+        s += AbsoluteMove(view.ownCursorX, view.ownCursorY);
+        s += AttributeSgr(view.ownCursorCell.attr);
+        s += g.lineDrawing ? view.caps.lineDrawingOn : view.caps.lineDrawingOff;
+        s.append(g.bytes, g.length);
+        s += AbsoluteMove(view.ownCursorX, view.ownCursorY);
+    }
+    s += "\x1b[0m";
     s += view.caps.lineDrawingOff;
     s += "\x1b[?25h";
     if (view.caps.cursorStyles && view.styleEverSet) s += view.caps.cursorStyleReset;

@@ -24,6 +24,10 @@ struct TerminalView {
     bool styleEverSet = false;   // a DECSCUSR was sent since start
     int cursorColour = -1;       // the DOS colour of the cursor; -1 none sent
     bool colourEverSet = false;  // an OSC 12 was sent since start
+    // The cell the program shows as the cursor itself (caps.ownCursor), in
+    // terminal positions, 1-based; 0: none. Its own look, for the restore.
+    int ownCursorX = 0, ownCursorY = 0;
+    Cell ownCursorCell;
 };
 
 // Forgets what the terminal shows (after a resize, or when the terminal
@@ -43,9 +47,18 @@ std::string AttributeSgr(std::uint8_t attr);
 // adapter did: the attribute of that look on a colour screen (0x07 normal,
 // 0x01 underline, 0x70 reverse, 0x08 bold, 0x80 blink, combined).
 std::uint8_t MonochromeLook(std::uint8_t attr);
+// The DOS colour the cursor is given on a cell of that attribute: its
+// character's, as the hardware cursor had, or where that is the cell's
+// background, one that stands out from it.
+int CursorColour(std::uint8_t attr);
+// How the program shows the cursor on a cell of that attribute where the
+// terminal's cursor cannot be relied on: the cell's colours swapped, and
+// where they are the same, one that stands out behind the character.
+std::uint8_t OwnCursorLook(std::uint8_t attr);
 
-// Default colours and character set, a visible cursor in the terminal's
-// own shape and colour where they were changed, autowrap back on.
+// The cell drawn as the program's own cursor in its own look again, default
+// colours and character set, a visible cursor in the terminal's own shape
+// and colour where they were changed, autowrap back on.
 std::string RestoreSequence(const TerminalView& view);
 // The restore, then the terminal cursor to the start of the line after
 // the model cursor's, where the shell's prompt may follow.

@@ -206,6 +206,24 @@ KeyDecoding DecodeSequence(std::string_view bytes, bool csi, bool final)
     return LetterKey(f, modifiers, length);
 }
 
+// A terminal's answer that came too late to be told apart at start-up:
+// ESC ] digits, printable text, BEL or ESC \. Never keys, so dropped whole;
+// anything else is Esc and what follows.
+KeyDecoding DecodeAnswer(std::string_view bytes, bool final, KeyDecoding loneEsc)
+{
+    const std::size_t limit = std::min(bytes.size(), MaxSequence);
+    if (limit > 2 && (bytes[2] < '0' || bytes[2] > '9')) return loneEsc;
+    for (std::size_t i = 2; i < limit; ++i) {
+        if (bytes[i] == '\a') return Dropped(i + 1);
+        if (bytes[i] == 0x1B) {
+            if (i + 1 == bytes.size()) break;
+            return bytes[i + 1] == '\\' ? Dropped(i + 2) : loneEsc;
+        }
+        if (bytes[i] < 0x20 || bytes[i] > 0x7E) return loneEsc;
+    }
+    return final || limit == MaxSequence ? loneEsc : Incomplete();
+}
+
 KeyDecoding DecodeEscape(std::string_view bytes, KeySource source, bool final)
 {
     // tmux and screen hold a lone Esc and send it with the next key, so Esc
@@ -218,6 +236,7 @@ KeyDecoding DecodeEscape(std::string_view bytes, KeySource source, bool final)
         if (bytes.size() == 2 && source == KeySource::Terminal && final) return loneEsc;
         return DecodeSequence(bytes, false, final);
     }
+    if (source == KeySource::Terminal && second == ']') return DecodeAnswer(bytes, final, loneEsc);
     if (source == KeySource::Terminal && second == '\t') return Extended(ShiftTabScan, 2);  // the Linux console's Shift-Tab
     return loneEsc;
 }

@@ -26,13 +26,12 @@ TerminalCaps CapsFor(const TerminfoFacts& terminfo, const LocaleCharset& charset
     caps.underline = !t.smul.empty();
     caps.blink = !t.blink.empty();
     caps.reverse = !t.rev.empty();
-    // A shape or colour is set only where the entry says how to give the
-    // user's own back: a reset of another kind may leave a cursor the user
-    // never had, or none to be seen on a light background.
+    // A shape is set only where the entry says how to give the user's own
+    // back: a reset of another kind may leave a cursor the user never had.
     caps.cursorStyles = !t.cursorStyle.empty() && !t.cursorStyleReset.empty();
     caps.cursorStyleReset = caps.cursorStyles ? t.cursorStyleReset : CapString();
-    caps.cursorColour = terminfo.known && caps.colour && !t.cursorColour.empty() && !t.cursorColourReset.empty();
-    caps.cursorColourReset = caps.cursorColour ? t.cursorColourReset : CapString();
+    // A colour only once the terminal has reported its own (UseAnswers).
+    caps.ownCursor = caps.colour;
     if (!charset.utf8) {
         bool lineDrawing = !t.smacs.empty() && !t.rmacs.empty();
         if (lineDrawing) {

@@ -37,9 +37,14 @@ struct TerminalCaps {
     // Cursor shapes by DECSCUSR, given back with the entry's own string (Se).
     bool cursorStyles = true;
     CapString cursorStyleReset = "\x1b[2 q";
-    // The cursor colour by OSC 12, given back with the entry's own string (Cr).
+    // The cursor colour by OSC 12, given back as the terminal reported it.
     bool cursorColour = false;
     CapString cursorColourReset;
+    // Where the terminal reported no cursor colour, the cursor's cell is
+    // drawn reversed by the program, the terminal's own cursor hidden: on
+    // colours of its own that cursor may not show at all, and one given a
+    // colour may hide its character (urxvt, also under tmux).
+    bool ownCursor = false;
     // The line-drawing set: made ready once, switched on and off (enacs, smacs, rmacs).
     CapString lineDrawingSetup, lineDrawingOn, lineDrawingOff;
     GlyphTable glyphs = Utf8Glyphs();
@@ -53,8 +58,7 @@ struct TerminfoFacts {
     int colours = -1;
     CapString acsc, enacs, smacs, rmacs;
     CapString bold, smul, blink, rev;
-    CapString cursorStyle, cursorStyleReset;    // Ss, Se
-    CapString cursorColour, cursorColourReset;  // Cs, Cr
+    CapString cursorStyle, cursorStyleReset;  // Ss, Se
 };
 
 // The locale's character set: UTF-8, or for each code-page-437 byte the

@@ -18,6 +18,8 @@ test_packages=(
   # entries, and the locale definitions a Latin-1 test locale is made from.
   tmux screen ncurses-term locales
   clang libclang-rt-14-dev
+  # Real terminals on a virtual X display, their screens read as pixels.
+  xvfb xterm rxvt-unicode xdotool imagemagick
   # The fault tests count what the installer writes to its files.
   strace
   # The manual pages (both linters, man -l), the Debian package's dependencies

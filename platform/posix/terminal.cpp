@@ -14,9 +14,13 @@
 #include "output.h"
 #include "screen.h"
 #include "signals.h"
+#include "termanswers.h"
 
 namespace {
 constexpr std::int64_t InputLookMs = 10;
+// Long enough for a terminal at the end of a slow link; one that never
+// answers only delays the start by this much.
+constexpr std::int64_t AnswerWaitMs = 500;
 }  // namespace
 
 TerminalSetup TerminalSetupFromEnvironment()
@@ -40,9 +44,35 @@ bool TerminalFrontEnd::Start()
 {
     if (tcgetattr(setup.inFd, &saved) < 0) return false;
     EnterRaw();
+    if (view.caps.colour) AskTheTerminal();
     Redraw();
     ArmRestore();
     return true;
+}
+
+// Before the keys are read: the answers are taken out of what comes, the
+// keys typed meanwhile go to the decoder, and an answer later than the
+// wait is dropped there.
+void TerminalFrontEnd::AskTheTerminal()
+{
+    WriteAll(setup.outFd, CursorColourQuestion);
+    std::string bytes;
+    const std::int64_t until = MonotonicMs() + AnswerWaitMs;
+    bool ended = false;
+    TerminalAnswers answers;
+    for (;;) {
+        const std::int64_t left = until - MonotonicMs();
+        answers = SortAnswers(bytes, left <= 0 || ended);
+        if (answers.complete || left <= 0 || ended) break;
+        if (WaitForInput(setup.inFd, left) != WaitResult::Input) continue;
+        char buffer[256];
+        ssize_t n = read(setup.inFd, buffer, sizeof buffer);
+        if (n > 0) bytes.append(buffer, std::size_t(n));
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN)) ended = true;
+    }
+    UseAnswers(view.caps, answers);
+    FeedKeyBytes(decoder, answers.keys, MonotonicMs());
+    if (ended) EndKeyInput(decoder);
 }
 
 void TerminalFrontEnd::EnterRaw()
@@ -100,11 +130,10 @@ bool TerminalFrontEnd::ActOnSignals()
 void TerminalFrontEnd::Suspend()
 {
     if (!MayStop()) return;
-    std::string out = "\x1b[";
+    std::string out = RestoreSequence(view);
+    out += "\x1b[";
     out += std::to_string(std::min(view.rows, ScreenRows));
-    out += "H";
-    out += RestoreSequence(view);
-    out += "\r\n";
+    out += "H\r\n";
     LeaveRaw(out);
     SuspendProcess();
     TakeContinue();

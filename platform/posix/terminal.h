@@ -39,6 +39,7 @@ private:
     bool ActOnSignals();
     void ReadAvailable();
     void BreakOnTypedCtrlC();
+    void AskTheTerminal();
     void EnterRaw();
     void LeaveRaw(std::string bytes);
     void Suspend();

@@ -34,8 +34,6 @@ TerminfoFacts ReadTerminfo(const char* term)
     f.rev = String("rev");
     f.cursorStyle = String("Ss");
     f.cursorStyleReset = String("Se");
-    f.cursorColour = String("Cs");
-    f.cursorColourReset = String("Cr");
     del_curterm(cur_term);
     return f;
 }

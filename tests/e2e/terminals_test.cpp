@@ -157,14 +157,20 @@ TEST_F(OrvinstTerminals, Vt100GetsNoColourAndTheMonochromeLooks) {
 
 class OrvinstWaysOut : public OrvinstTerminals, public testing::WithParamInterface<WayOut> {};
 
+// The colour the terminal reported is the one it gets back, as reported.
 TEST_P(OrvinstWaysOut, TheCursorColourIsSetAndGivenBack) {
+    session.cursorColour = "rgb:1234/5678/9abc";
     StartAtMenu();
     ConfirmPrompt();
     EXPECT_NE(session.output.find("\x1b]12;rgb:"), std::string::npos);
     if (GetParam().keys.empty()) kill(session.pid, SIGTERM);
     else SendKeys(session, GetParam().keys);
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
-    EXPECT_GT(session.output.rfind("\x1b]112\a"), session.output.rfind("\x1b]12;"));
+    const std::string restore = "\x1b]12;rgb:1234/5678/9abc\a";
+    const std::size_t last = session.output.rfind("\x1b]12;");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(session.output.compare(last, restore.size(), restore), 0);
+    EXPECT_EQ(session.output.find("\x1b]112"), std::string::npos);
     // The cursor at the start of the line after the question's.
     CursorView cursor = CursorNow(session);
     EXPECT_EQ(cursor.col, 1);
@@ -186,29 +192,47 @@ std::vector<std::string> CursorStyles(const std::string& output) {
     return styles;
 }
 
-// The raw stream under terminal entries with and without Ss/Se and Cs/Cr:
-// the user's own cursor until the field editor's Ins asks for a shape,
-// shapes only with Ss, given back with Se; the cursor colour only with Cs
-// and Cr, given back with Cr.
-TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThemBack) {
+// The raw stream under terminal entries with and without Ss/Se, from a
+// terminal that reports its cursor colour or one that does not: where it
+// reports one, the user's own cursor until the field editor's Ins asks for
+// a shape, shapes only with Ss, given back with Se, and the cursor colour
+// given back as reported; where not, on a colour terminal the program's
+// own cursor, the cell reversed, and no shape; without colour the
+// terminal's own cursor, and no question.
+TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheyCanBeGivenBack) {
     struct Case {
         const char* term;
-        bool styles, colour;
+        bool answers, styles, colour, own;
     } cases[] = {
-        {"xterm-256color", true, true},
-        {"rxvt-unicode-256color", false, false},
-        {"screen", false, false},
-        {"vt100", false, false},
+        {"xterm-256color", true, true, true, false},
+        {"xterm-256color", false, false, false, true},
+        {"tmux-256color", false, false, false, true},
+        {"rxvt-unicode-256color", false, false, false, true},
+        {"screen", false, false, false, true},
+        {"vt100", false, false, false, false},
     };
     for (const Case& c : cases) {
         PtySession run;
+        run.cursorColour = c.answers ? "rgb:ffff/ffff/ffff" : "";
         std::string error;
         RunOptions options = With({std::string("TERM=") + c.term});
         ASSERT_TRUE(StartSession(run, options, error)) << error;
         ASSERT_TRUE(WaitForText(run, 15, "Press Esc when finished")) << c.term << "\n" << ScreenText(run);
         SendKeys(run, "2");
         ASSERT_TRUE(WaitForText(run, 9, "Current mask: *.*")) << c.term << "\n" << ScreenText(run);
-        ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.visible; })) << c.term;
+        // The cursor on the mask's first character.
+        auto reversedAtTheCursor = [&] {
+            CursorView at = CursorNow(run);
+            CellView cell = CellAt(run, at.row, at.col);
+            return at.row == 9 && cell.text == "*" && cell.bg == 7 && cell.fg == 0;
+        };
+        if (c.own) {
+            ASSERT_TRUE(WaitUntil(run, reversedAtTheCursor)) << c.term << "\n" << ScreenText(run);
+            EXPECT_FALSE(run.cursor.visible) << c.term;
+        } else {
+            ASSERT_TRUE(WaitUntil(run, [&] { return run.cursor.visible; })) << c.term;
+            EXPECT_FALSE(reversedAtTheCursor()) << c.term;
+        }
         EXPECT_TRUE(CursorStyles(run.output).empty()) << c.term << ": the field starts with the user's cursor";
         // Ins (insert: a bar), Ins (overwrite: an underline), then a letter
         // that shows once both were taken.
@@ -222,6 +246,9 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThe
         }
         SendKeys(run, "q");
         ASSERT_TRUE(WaitUntil(run, [&] { return RowContains(run, 9, "Current mask: q"); })) << c.term << "\n" << ScreenText(run);
+        if (c.own) {
+            EXPECT_TRUE(WaitUntil(run, [&] { return CellAt(run, 9, CursorNow(run).col).bg == 7; })) << c.term;
+        }
         SendKeys(run, keyBytes::ctrlC);
         ASSERT_TRUE(WaitForExit(run)) << c.term;
         const std::vector<std::string> styles = CursorStyles(run.output);
@@ -230,15 +257,25 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheEntrySaysHowToGiveThe
         } else {
             EXPECT_TRUE(styles.empty()) << c.term;
         }
-        const std::size_t set = run.output.rfind("\x1b]12;"), reset = run.output.rfind("\x1b]112\a");
+        // A colour terminal is asked for its cursor colour once, first.
+        std::string output = run.output;
+        const bool asked = output.rfind("\x1b]12;?\a", 0) == 0;
+        EXPECT_EQ(c.colour || c.own, asked) << c.term;
+        if (asked) output.erase(0, 7);
+        EXPECT_EQ(output.find("\x1b]12;?"), std::string::npos) << c.term;
+        const std::string reported = "\x1b]12;rgb:ffff/ffff/ffff\a";
+        const std::size_t set = output.find("\x1b]12;rgb:"), reset = output.rfind(reported);
         if (c.colour) {
             ASSERT_NE(set, std::string::npos) << c.term;
             ASSERT_NE(reset, std::string::npos) << c.term;
             EXPECT_GT(reset, set) << c.term;
+            EXPECT_EQ(reset, output.rfind("\x1b]12;")) << c.term << ": the colour reported comes last";
         } else {
-            EXPECT_EQ(run.output.find("\x1b]"), std::string::npos) << c.term << ": no OSC at all";
+            EXPECT_EQ(output.find("\x1b]"), std::string::npos) << c.term << ": no other OSC at all";
         }
         EXPECT_TRUE(run.cursor.visible) << c.term;
+        // Nothing of the program's cursor is left: no cell of the screen is reversed.
+        for (int col = 1; col <= 80; ++col) EXPECT_NE(CellAt(run, 9, col).bg, 7) << c.term << " column " << col;
     }
 }
 

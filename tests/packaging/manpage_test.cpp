@@ -117,7 +117,7 @@ TEST(WindowsManualText, IsAsciiWithCrLfAndSpeaksOfWindowsOnly) {
 // where the text is more than ASCII.
 TEST(WindowsNotes, HaveCrLfAndTheByteOrderMarkWhereNeeded) {
     WorkDir dir;
-    for (std::string_view name : {"README.md", "LICENSE"}) {
+    for (std::string_view name : {"packaging/README-windows.txt", "LICENSE"}) {
         const std::string out = (dir.path / "note.txt").string();
         PipedRun run = RunTool(CMAKE_PATH, {"-DIN=" + std::string(ORV_SOURCE_DIR) + "/" + std::string(name), "-DOUT=" + out, "-P",
                                             std::string(ORV_SOURCE_DIR) + "/packaging/crlf.cmake"});
@@ -134,6 +134,35 @@ TEST(WindowsNotes, HaveCrLfAndTheByteOrderMarkWhereNeeded) {
                 ++crlf;
             }
         EXPECT_EQ(crlf, static_cast<std::size_t>(std::count(source.begin(), source.end(), '\n'))) << name;
+    }
+}
+
+// The zip's README.txt is for a Windows user: plain ASCII text as Notepad
+// shows it, no Markdown marks, none of the Linux ways, and the steps from
+// unpacking to the PDF of a listing.
+TEST(WindowsNotes, TheReadmeSpeaksOfWindowsOnly) {
+    const std::string text = ReadFile(std::string(ORV_SOURCE_DIR) + "/packaging/README-windows.txt");
+    const std::vector<std::string_view> foreign = {
+        "apt-get", "/bin/sh", "~/.local", "docs/man", "Debian", "cmake", "terminfo", "LPT1.PRN", "/dev/",
+        "sudo",    "man ",    "xterm",    "TERM",     "Linux",  "$HOME", "/usr/",
+        // Markdown
+        "`", "**", "](", "## ", "|--", "<br>"};
+    for (std::string_view word : foreign) EXPECT_EQ(text.find(word), std::string::npos) << word;
+    const std::vector<std::string_view> told = {
+        "orvinst.exe", "glimprint.exe", "vidmode.exe", "prnview.exe", "Extract All", "cd /d",
+        "set \"LPT1=|prnview.exe -o listing.pdf -\"", "PRINTER.PRN", "start PRINTER.pdf", "fonts\\", "manual\\",
+        "There is no installer"};
+    for (std::string_view words : told) EXPECT_NE(text.find(words), std::string::npos) << words;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size()) {
+            ASSERT_LT(static_cast<unsigned char>(text[i]), 0x80) << "at " << i;
+        }
+        if (i == text.size() || text[i] == '\n') {
+            EXPECT_LE(i - lineStart, 78u) << text.substr(lineStart, i - lineStart);
+            EXPECT_NE(text.compare(lineStart, 2, "# "), 0) << text.substr(lineStart, i - lineStart);
+            lineStart = i + 1;
+        }
     }
 }
 

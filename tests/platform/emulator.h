@@ -10,6 +10,7 @@
 
 #include "cp437.h"
 #include "erase_default.h"
+#include "frame.h"
 #include "screen.h"
 
 inline constexpr int ansiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -66,14 +67,17 @@ struct Emulator {
         return p;
     }
 
-    // Every visible cell shows the model's glyph in the model's colours.
-    void ExpectShows(const Screen& model)
+    // Every visible cell shows the model's glyph in the model's colours;
+    // ownCursor: the cursor's cell in the look the program gives it.
+    void ExpectShows(const Screen& model, bool ownCursor = false)
     {
         for (int y = 0; y < std::min(rows, ScreenRows); ++y)
             for (int x = 0; x < std::min(columns, ScreenColumns); ++x) {
                 VTermScreenCell cell;
                 vterm_screen_get_cell(screen, VTermPos{y, x}, &cell);
                 Cell want = model.cells[originY + y][originX + x];
+                if (ownCursor && originY + y + 1 == model.cursorY && originX + x + 1 == model.cursorX)
+                    want.attr = OwnCursorLook(want.attr);
                 char32_t glyph = cell.chars[0] ? cell.chars[0] : U' ';
                 ASSERT_EQ(glyph, Cp437ToUnicode(want.ch)) << "row " << y + 1 << " column " << x + 1;
                 ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg)) << y + 1 << "," << x + 1;

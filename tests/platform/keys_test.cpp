@@ -80,6 +80,10 @@ const Case terminalCases[] = {
     {"esc esc", "\x1b\x1b", "\x1b\x1b"},
     {"esc then punctuation", "\x1b.", "\x1b."},
     {"unfinished sequence at the end", "\x1b[1;", ""},
+    // A terminal's answer to the start-up question, come too late.
+    {"late answers dropped whole", "\x1b]12;rgb:0000/0000/0000\aq\x1b]11;#fff\x1b\\r", "qr"},
+    {"esc ] and no answer", "\x1b]a\x1b]", "\x1b]a\x1b]"},
+    {"an answer broken by a control byte", "\x1b]12;x\ry", "\x1b]12;x\ry"},
 };
 
 TEST(KeyDecoder, TerminalSequences)

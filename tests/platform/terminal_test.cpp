@@ -22,7 +22,7 @@ struct Child {
     termios before{};
 
     // Runs body in a child process on the terminal front end of a new pty.
-    explicit Child(const std::function<void()>& body)
+    explicit Child(const std::function<void()>& body, const TerminalCaps& caps = {})
     {
         winsize size{};
         size.ws_row = 25, size.ws_col = 80;
@@ -34,6 +34,7 @@ struct Child {
             close(master);
             TerminalSetup setup;
             setup.inFd = setup.outFd = slave;
+            setup.caps = caps;
             static TerminalFrontEnd* terminal = new TerminalFrontEnd(setup);
             terminal->Start();
             InstallSignalHandlers(true);
@@ -170,6 +171,34 @@ TEST(TerminalFrontEnd, KeysAndALoneEsc)
     EXPECT_TRUE(WIFEXITED(child.Wait()));
 }
 
+// A colour terminal takes a cursor colour once it reported its own: the keys typed while it answers stay keys, and the end gives
+// back the colour reported, as it was ended.
+TEST(TerminalFrontEnd, TheCursorColourReportedIsGivenBackAndTheKeysAroundItStay)
+{
+    Child child(ShowKeys, CapsFor(XtermLikeFacts(), LocaleCharset{}));
+    ASSERT_TRUE(child.WaitFor("\x1b]12;?\a\x1b[c"));
+    child.Send("a\x1b]12;rgb:1111/2222/3333\x1b\\b\x1b[?64;1c");
+    ASSERT_TRUE(child.WaitFor("ready"));
+    EXPECT_TRUE(child.WaitFor("<97><98>"));
+    EXPECT_NE(child.output.find("\x1b]12;rgb:"), std::string::npos);  // a colour is set
+    child.Send("q");
+    EXPECT_TRUE(WIFEXITED(child.Wait()));
+    EXPECT_TRUE(child.WaitFor("\x1b]12;rgb:1111/2222/3333\x1b\\\x1b[?7h"));
+}
+
+// A terminal that never answers delays the start by the wait alone, and
+// an answer that comes later is no key.
+TEST(TerminalFrontEnd, AnAnswerTooLateIsNoKey)
+{
+    Child child(ShowKeys, CapsFor(XtermLikeFacts(), LocaleCharset{}));
+    ASSERT_TRUE(child.WaitFor("ready"));
+    child.Send("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2cq");
+    EXPECT_TRUE(WIFEXITED(child.Wait()));
+    EXPECT_TRUE(child.WaitFor("<113>"));
+    EXPECT_EQ(child.output.find("<27>"), std::string::npos);
+    EXPECT_EQ(child.output.find("\x1b]12;r"), std::string::npos);  // no colour set: the cursor stays the program's
+}
+
 TEST(TerminalFrontEnd, CtrlZSuspendsAndTheResumeRedraws)
 {
     Child child(ShowKeys);
@@ -220,13 +249,13 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
     struct Case {
         const char* term;
         const char* locale;
-        bool erase, colour, cursorColour, lineDrawing;
+        bool erase, colour, lineDrawing;
     } cases[] = {
-        {"xterm-256color", "C.UTF-8", true, true, true, false}, {"screen", "C.UTF-8", false, true, false, false},
-        {"rxvt-unicode-256color", "C.UTF-8", true, true, false, false}, {"tmux-256color", "C.UTF-8", false, true, true, false},
-        {"vt100", "C.UTF-8", false, false, false, false},       {"linux", "C", true, true, false, true},
-        {"xterm", "C", true, true, true, true},                 {"no-such-terminal", "C.UTF-8", true, true, false, false},
-        {"xterm", "xx_XX.UTF-8", true, true, true, false},  // not installed: its name tells
+        {"xterm-256color", "C.UTF-8", true, true, false}, {"screen", "C.UTF-8", false, true, false},
+        {"rxvt-unicode-256color", "C.UTF-8", true, true, false}, {"tmux-256color", "C.UTF-8", false, true, false},
+        {"vt100", "C.UTF-8", false, false, false},       {"linux", "C", true, true, true},
+        {"xterm", "C", true, true, true},                 {"no-such-terminal", "C.UTF-8", true, true, false},
+        {"xterm", "xx_XX.UTF-8", true, true, false},  // not installed: its name tells
     };
     for (const Case& c : cases) {
         setenv("TERM", c.term, 1);
@@ -234,7 +263,10 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
         TerminalCaps caps = TerminalSetupFromEnvironment().caps;
         EXPECT_EQ(caps.eraseInColour, c.erase) << c.term;
         EXPECT_EQ(caps.colour, c.colour) << c.term;
-        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.term;
+        // No cursor colour until the terminal reports its own; until then
+        // a colour terminal's cursor is the program's.
+        EXPECT_FALSE(caps.cursorColour) << c.term;
+        EXPECT_EQ(caps.ownCursor, c.colour) << c.term;
         EXPECT_EQ(!caps.lineDrawingOn.empty(), c.lineDrawing) << c.term << " " << c.locale;
         EXPECT_EQ(caps.glyphs[0xC4].length, c.lineDrawing ? 1 : 3) << c.term << " " << c.locale;  // ─
     }

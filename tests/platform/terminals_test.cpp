@@ -9,6 +9,7 @@
 #include "cp437.h"
 #include "emulator.h"
 #include "frame.h"
+#include "termanswers.h"
 #include "termcaps.h"
 
 namespace {
@@ -19,12 +20,10 @@ TerminfoFacts XtermFacts()
 {
     TerminfoFacts f = XtermLikeFacts();
     f.colours = 256;
-    f.cursorColour = "\x1b]12;%p1%s\a";
-    f.cursorColourReset = "\x1b]112\a";
     return f;
 }
 
-// Takes OSC 12 and DECSCUSR, but its entry tells neither how to give back.
+// Takes DECSCUSR, but its entry tells not how to give the style back.
 TerminfoFacts RxvtUnicodeFacts()
 {
     TerminfoFacts f = XtermLikeFacts();
@@ -120,36 +119,36 @@ TEST(TerminalCaps, FromTheTerminfoFactsAndTheLocale)
         const char* what;
         TerminfoFacts facts;
         LocaleCharset charset;
-        bool erase, colour, styles, cursorColour;
+        bool erase, colour, styles, ownCursor;
         const char* lineDrawingOn;
     };
-    TerminfoFacts withoutSe = XtermFacts(), withoutCr = XtermFacts();
+    TerminfoFacts withoutSe = XtermFacts();
     withoutSe.cursorStyleReset.clear();
-    withoutCr.cursorColourReset.clear();
     const Case cases[] = {
         {"xterm", XtermFacts(), utf8, true, true, true, true, ""},
         {"xterm, Latin-1", XtermFacts(), latin1, true, true, true, true, "\x1b(0"},
-        {"rxvt-unicode", RxvtUnicodeFacts(), utf8, true, true, false, false, ""},
-        {"screen", ScreenFacts(), utf8, false, true, false, false, ""},
-        {"screen, C", ScreenFacts(), ascii, false, true, false, false, "\x0e"},
+        {"rxvt-unicode", RxvtUnicodeFacts(), utf8, true, true, false, true, ""},
+        {"screen", ScreenFacts(), utf8, false, true, false, true, ""},
+        {"screen, C", ScreenFacts(), ascii, false, true, false, true, "\x0e"},
         {"vt100", Vt100Facts(), ascii, false, false, false, false, "\x0e"},
-        {"linux", LinuxFacts(), latin1, true, true, false, false, "\x0e"},
-        {"no entry", TerminfoFacts{}, utf8, true, true, true, false, ""},
+        {"linux", LinuxFacts(), latin1, true, true, false, true, "\x0e"},
+        {"no entry", TerminfoFacts{}, utf8, true, true, true, true, ""},
         {"Ss without Se", withoutSe, utf8, true, true, false, true, ""},
-        {"Cs without Cr", withoutCr, utf8, true, true, true, false, ""},
     };
     for (const Case& c : cases) {
         TerminalCaps caps = CapsFor(c.facts, c.charset);
         EXPECT_EQ(caps.eraseInColour, c.erase) << c.what;
         EXPECT_EQ(caps.colour, c.colour) << c.what;
         EXPECT_EQ(caps.cursorStyles, c.styles) << c.what;
-        EXPECT_EQ(caps.cursorColour, c.cursorColour) << c.what;
+        EXPECT_FALSE(caps.cursorColour) << c.what << ": no colour before the terminal reports its own";
+        EXPECT_EQ(caps.ownCursor, c.ownCursor) << c.what;
         EXPECT_EQ(caps.lineDrawingOn, c.lineDrawingOn) << c.what;
     }
     EXPECT_EQ(WithoutPadding("\x1b[1m$<2>"), "\x1b[1m");
     EXPECT_EQ(WithoutPadding("$<5*/>\x1b[H"), "\x1b[H");
 }
 
+// The cursor is the program's own until the terminal reports a colour.
 TEST(TerminalCaps, WithoutAnEntryTheStreamIsTodaysXtermOne)
 {
     Screen model;
@@ -157,6 +156,7 @@ TEST(TerminalCaps, WithoutAnEntryTheStreamIsTodaysXtermOne)
     Put(model, 18, 1, "\xc9\xcd\xcd\xbb \x82t\xe9", 0x09);
     model.cursorX = 20, model.cursorY = 8;
     TerminalView plain, unknown = ViewFor(TerminfoFacts{}, utf8);
+    plain.caps.ownCursor = true;
     EXPECT_EQ(Frame(model, unknown), Frame(model, plain));
     Put(model, 20, 8, "x", 0x1E);
     model.cursorX = 21;
@@ -179,15 +179,15 @@ TEST(TerminalCaps, WithoutBceNoCellShowsTheTerminalsBackground)
         terminal.eraseInDefault = !facts.bce;
         terminal.Play("\x1b[47m\x1b[2J");  // what was there before
         terminal.Play(Frame(model, view));
-        terminal.ExpectShows(model);
+        terminal.ExpectShows(model, view.caps.ownCursor);
         Fill(model, 8, 12, 0x17);  // a blue box over the band
         Put(model, 11, 9, "x", 0x1F);
         terminal.Play(Frame(model, view));
-        terminal.ExpectShows(model);
+        terminal.ExpectShows(model, view.caps.ownCursor);
         Fill(model, 5, 20, 0x70);
         Put(model, 10, 6, "DarkGray on LightGray", 0x78);
         terminal.Play(Frame(model, view));
-        terminal.ExpectShows(model);
+        terminal.ExpectShows(model, view.caps.ownCursor);
     }
 }
 
@@ -198,7 +198,7 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
     Put(model, 18, 2, "\xba\x82\xaf\xba", 0x0C);  // ║é»║
     Put(model, 18, 3, "\xc8\xcd\xcd\xbc", 0x01);  // ╚══╝
     for (int b = 0; b < 256; ++b) model.cells[9 + b / 64][b % 64] = Cell{std::uint8_t(b), 0x1F};
-    model.cursorX = 19, model.cursorY = 2;
+    model.cursorX = 21, model.cursorY = 2;  // on a line, drawn as the cursor where the program draws one
     struct Case {
         const char* what;
         TerminfoFacts facts;
@@ -217,7 +217,8 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
         Put(model, 19, 2, "\x82", 0x0E);
         out += Frame(model, view);
         Put(model, 19, 2, "\x82", 0x0C);
-        out += Frame(model, view, true) + RestoreSequence(view);
+        out += Frame(model, view, true);
+        out += RestoreSequence(view);
         for (char ch : out) ASSERT_FALSE(std::uint8_t(ch) >= 0x80 && std::uint8_t(ch) <= 0x9F) << c.what;
         EXPECT_NE(out.find(c.middle), std::string::npos) << c.what;
         // libvterm has no Latin-1 set: it shows the lines, not the letters.
@@ -242,7 +243,7 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
         EXPECT_EQ(row(3), "└──┘") << c.what;
         // The restore leaves the terminal in its normal set.
         terminal.Play("q");
-        EXPECT_EQ(terminal.CellAt(2, 19).chars[0], U'q') << c.what;
+        EXPECT_EQ(terminal.CellAt(2, 21).chars[0], U'q') << c.what;
     }
 }
 
@@ -278,32 +279,120 @@ TEST(TerminalCaps, WithoutColourTheLooksOfTheMonochromeAdapter)
     EXPECT_EQ(MonochromeLook(0x1E), 0x0F);
 }
 
-TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellAndGivesItBackWithTheEntrysCr)
+TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellOnceTheTerminalReportedItsOwn)
 {
     Screen model;
     Put(model, 10, 5, "ab", 0x1F);
     Put(model, 12, 5, "c", 0x1E);
+    Put(model, 13, 5, "d", 0x77);
     model.cursorX = 10, model.cursorY = 5;
-    TerminfoFacts stEnded = XtermFacts();
-    stEnded.cursorColourReset = "\x1b]112\x1b\\";
-    TerminalView xterm = ViewFor(stEnded, utf8);
-    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/ff\a"), std::string::npos);
+    TerminalView xterm = ViewFor(XtermFacts(), utf8);
+    UseAnswers(xterm.caps, SortAnswers("\x1b]12;rgb:0000/0000/0000\a\x1b[?64c", false));
+    // White a shade off: xterm draws a cursor of its own background colour
+    // in its foreground, a black block on the black screen.
+    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:fe/fe/fe\a"), std::string::npos);
     model.cursorX = 11;
     EXPECT_EQ(Frame(model, xterm).find("\x1b]"), std::string::npos);  // the same colour
     model.cursorX = 12;
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/55\a"), std::string::npos);
-    EXPECT_NE(RestoreSequence(xterm).find("\x1b]112\x1b\\"), std::string::npos);
-    EXPECT_EQ(RestoreSequence(xterm).find("\x1b]112\a"), std::string::npos);
-    for (const TerminfoFacts& facts : {RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
+    model.cursorX = 13;  // grey on grey: a black cursor
+    EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:01/01/01\a"), std::string::npos);
+    EXPECT_NE(RestoreSequence(xterm).find("\x1b]12;rgb:0000/0000/0000\a"), std::string::npos);
+    for (const TerminfoFacts& facts : {XtermFacts(), RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
         TerminalView other = ViewFor(facts, utf8);
         EXPECT_EQ(Frame(model, other).find("\x1b]"), std::string::npos);
         EXPECT_EQ(RestoreSequence(other).find("\x1b]"), std::string::npos);
     }
 }
 
+// A colour the terminal reported is the one given back, exactly as it was
+// named and ended; whatever the entry, a colour terminal that reported one
+// takes colours.
+TEST(TerminalCaps, AReportedCursorColourIsGivenBackAsReported)
+{
+    Screen model;
+    Put(model, 10, 5, "a", 0x1E);
+    model.cursorX = 10, model.cursorY = 5;
+    TerminalAnswers answers = SortAnswers("\x1b]12;rgb:0000/0000/0000\x1b\\\x1b[?1;2c", false);
+    ASSERT_TRUE(answers.complete);
+    struct Case {
+        const char* what;
+        TerminfoFacts facts;
+        bool set;
+    } cases[] = {
+        {"xterm", XtermFacts(), true},
+        {"rxvt-unicode", RxvtUnicodeFacts(), true},
+        {"vt100", Vt100Facts(), false},
+    };
+    for (const Case& c : cases) {
+        TerminalView view = ViewFor(c.facts, utf8);
+        UseAnswers(view.caps, answers);
+        EXPECT_EQ(view.caps.ownCursor, false) << c.what;
+        std::string frame = Frame(model, view);
+        EXPECT_EQ(frame.find("\x1b]12;rgb:ff/ff/55\a") != std::string::npos, c.set) << c.what;
+        std::string restore = RestoreSequence(view);
+        EXPECT_EQ(restore.find("\x1b]12;rgb:0000/0000/0000\x1b\\") != std::string::npos, c.set) << c.what;
+        EXPECT_EQ(restore.find("\x1b]112"), std::string::npos) << c.what;
+    }
+}
+
+// Where the terminal can neither take a cursor colour nor report one, the
+// program shows the cursor's cell reversed, the terminal's cursor hidden,
+// and every way out shows the cell as it is again.
+TEST(TerminalCaps, WithoutACursorColourTheProgramDrawsTheCursorsCell)
+{
+    Screen model;
+    Fill(model, 1, 25, 0x07);
+    Put(model, 10, 5, "VGA", 0x0F);
+    Put(model, 18, 2, "\xda\xc4\xbf", 0x01);  // on a line of the line-drawing set
+    model.cursorX = 10, model.cursorY = 5;
+    for (const LocaleCharset& charset : {utf8, latin1}) {
+        TerminalView view = ViewFor(RxvtUnicodeFacts(), charset);
+        ASSERT_TRUE(view.caps.ownCursor);
+        Emulator terminal;
+        std::string played;
+        auto play = [&](const std::string& bytes) {
+            played += bytes;
+            terminal.Play(bytes);
+        };
+        play(Frame(model, view));
+        EXPECT_FALSE(terminal.cursorVisible);
+        terminal.ExpectShows(model, true);
+        model.cursorX = 11;
+        play(Frame(model, view));
+        terminal.ExpectShows(model, true);  // the cell left is itself again
+        model.cursorStart |= HiddenCursorBit;
+        play(Frame(model, view));
+        terminal.ExpectShows(model);
+        model.cursorStart &= ~HiddenCursorBit;
+        model.cursorX = 19, model.cursorY = 2;
+        play(Frame(model, view));
+        terminal.ExpectShows(model, true);
+        EXPECT_FALSE(terminal.cursorVisible);
+        // A crash sends the restore alone; the end sends a last frame first.
+        Emulator crashed;
+        crashed.Play(played + RestoreSequence(view));
+        crashed.ExpectShows(model);
+        EXPECT_TRUE(crashed.cursorVisible);
+        play(Frame(model, view, true));
+        terminal.ExpectShows(model);
+        EXPECT_EQ(RestoreSequence(view).find("\x1b[2;19H"), std::string::npos);
+        model.cursorX = 10, model.cursorY = 5;
+    }
+    EXPECT_EQ(OwnCursorLook(0x07), 0x70);
+    EXPECT_EQ(OwnCursorLook(0x0F), 0x70);
+    EXPECT_EQ(OwnCursorLook(0x1F), 0x71);
+    EXPECT_EQ(OwnCursorLook(0x70), 0x07);
+    EXPECT_EQ(OwnCursorLook(0xCE), 0xE4);  // blinking yellow on red
+    EXPECT_EQ(OwnCursorLook(0x00), 0x70);  // the same colours: one behind that stands out
+    EXPECT_EQ(OwnCursorLook(0x08), 0x70);
+    EXPECT_EQ(OwnCursorLook(0x77), 0x07);
+}
+
 // Until the program asks for a shape the terminal's own cursor stays; a
 // shape asked for goes out only where the entry has Ss, and is given back
-// with its Se, never with DECSCUSR 0 (xterm's blinking block).
+// with its Se, never with DECSCUSR 0 (xterm's blinking block). Where the
+// program draws the cursor itself, no shape goes out at all.
 TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
 {
     TerminfoFacts ownReset = XtermFacts();
@@ -323,6 +412,8 @@ TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
         Screen model;
         model.cursorX = 5, model.cursorY = 3;
         TerminalView view = ViewFor(c.facts, utf8);
+        // A terminal that reported its cursor colour: its own cursor shows.
+        UseAnswers(view.caps, SortAnswers("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2c", false));
         std::string out = Frame(model, view);
         EXPECT_EQ(out.find(" q"), std::string::npos) << c.what << ": the start-up shape is the terminal's own";
         EXPECT_EQ(RestoreSequence(view).find(" q"), std::string::npos) << c.what;

@@ -85,6 +85,11 @@ bool ReadAvailable(PtySession& session) {
         ++session.reads;
         session.output.append(buffer.data(), static_cast<std::size_t>(n));
         std::string_view piece(buffer.data(), static_cast<std::size_t>(n));
+        // libvterm answers the device attributes after it, so in order.
+        if (!session.cursorColour.empty() && piece.find("\x1b]12;?") != std::string_view::npos) {
+            std::string answer = "\x1b]12;" + session.cursorColour + "\a";
+            AnswerTerminalQuery(answer.data(), answer.size(), &session);
+        }
         std::string played;
         if (session.eraseInDefault) piece = played = EraseInDefaultColours(piece, session.carry);
         vterm_input_write(session.vt, piece.data(), piece.size());

@@ -62,6 +62,9 @@ struct PtySession {
     // DEC sets), and erasing keeps the terminal's own background (no bce).
     bool utf8 = true;
     bool eraseInDefault = false;
+    // The cursor colour reported when the program asks (OSC 12 ; ?), as
+    // xterm does; empty: the question goes unanswered, as in urxvt or tmux.
+    std::string cursorColour = "rgb:ffff/ffff/ffff";
     std::string carry;   // an erase cut at the end of a read
 
     PtySession() = default;
