@@ -2,8 +2,11 @@
 // streams to PDF (made here, and printed by Ghostscript's epson driver),
 // text to PNG, beside the text-to-PDF route a user would otherwise take
 // (enscript into ps2pdf) on the same text, and its peak memory on 50 MB;
-// and a Stylus page of ESC/P 2 raster at 1440 x 720 dpi in four inks.
-// Usage: render_bench [--runs=N]
+// 10 MB of Ghostscript's dense pictures (eps9high, epson at 360 x 180 dpi)
+// to PDF, SVG and PNG beside Ghostscript making that stream from its
+// PostScript, and drawing it as pnggray; the peak memory of a dense sheet of
+// four inks; and a Stylus page of ESC/P 2 raster at 1440 x 720 dpi in four
+// inks. Usage: render_bench [--runs=N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +32,7 @@ namespace {
 
 struct Measure {
     double seconds = 0;
+    double cpuSeconds = 0;   // user and system time, which the machine's load moves less
     long peakKilobytes = 0;  // the command's own, or its shell's for a pipeline
     bool ok = false;
 };
@@ -54,6 +58,8 @@ Measure RunOnce(const std::vector<std::string>& argv)
     if (failed != 0 || wait4(pid, &status, 0, &usage) != pid) return measure;
     measure.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     measure.peakKilobytes = usage.ru_maxrss;
+    measure.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     measure.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return measure;
 }
@@ -203,6 +209,52 @@ void Row(const char* name, double megabytes, const Measure& m, const fs::path& o
                 m.ok ? "" : "  (failed)");
 }
 
+// Ghostscript's printing of PostScript for one of its Epson devices.
+std::vector<std::string> GhostscriptCommand(const std::vector<std::string>& device, const std::string& input,
+                                            const std::string& output)
+{
+    std::vector<std::string> argv = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sPAPERSIZE=letter"};
+    argv.insert(argv.end(), device.begin(), device.end());
+    argv.push_back("-sOutputFile=" + output);
+    argv.push_back(input);
+    return argv;
+}
+
+// A dense driver's stream of about 10 MB: the stream Ghostscript makes
+// from its PostScript is the yardstick for every format prnview draws it
+// in, and pnggray at 144 dpi for the PNG.
+void DensePictures(const char* name, const std::vector<std::string>& device, int pages, int runs)
+{
+    const std::string stem = name, postscript = stem + ".ps", stream = stem + ".prn";
+    WriteChart(postscript.c_str(), pages);
+    const Measure made = Median(GhostscriptCommand(device, postscript, stream), runs);
+    std::error_code ignored;
+    const double megabytes = static_cast<double>(fs::file_size(stream, ignored)) / (1 << 20);
+    Row((stem + ": gs makes the stream").c_str(), megabytes, made, stream);
+    const Measure gray = Median(GhostscriptCommand({"-sDEVICE=pnggray", "-r144"}, postscript, stem + "-gs%d.png"), runs);
+    Row((stem + ": gs pnggray 144 dpi").c_str(), megabytes, gray, stem + "-gs1.png");
+    struct Format {
+        const char* extension;
+        const char* firstFile;  // the name's ending of the first file written
+        const Measure& yardstick;
+        const char* against;
+        const char* target;
+    };
+    const Format formats[] = {{"pdf", ".pdf", made, "gs making the stream", " (target: at most 1x the time)"},
+                              {"svg", "-1.svg", made, "gs making the stream", ""},
+                              {"png", "-1.png", gray, "gs pnggray", ""}};
+    std::string ratios;
+    for (const Format& f : formats) {
+        const Measure m = Median({PRNVIEW_PATH, "-q", "-o", stem + "." + f.extension, stream}, runs);
+        Row(("prnview, " + stem + " to " + f.extension).c_str(), megabytes, m, stem + f.firstFile);
+        char line[200];
+        std::snprintf(line, sizeof line, "%s to %s: %.2fx the time of %s, %.2fx its processor time%s\n",
+                      stem.c_str(), f.extension, m.seconds / f.yardstick.seconds, f.against,
+                      m.cpuSeconds / f.yardstick.cpuSeconds, f.target);
+        ratios += line;
+    }
+    std::printf("%s", ratios.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -273,6 +325,19 @@ int main(int argc, char** argv)
         Row("enscript | ps2pdf, 1 MB of text", 1, *peerSmallRun, "text1-enscript.pdf");
     } else {
         std::printf("enscript or ps2pdf is not installed: no comparison (apt-get install enscript ghostscript)\n");
+    }
+
+    if (ghostscript) {
+        std::printf("\n");
+        DensePictures("eps9high", {"-sDEVICE=eps9high"}, 14, runs);
+        DensePictures("epson360x180", {"-sDEVICE=epson", "-r360x180"}, 12, runs);
+    }
+    std::printf("\n");
+    for (const char* format : {"pdf", "svg", "png"}) {
+        const std::string output = std::string("dense.") + format;
+        const Measure dense = Median({DENSE_PAGE_PATH, output, format}, 1);
+        std::printf("dense sheet of four inks to %s (the model's finest grid): %.2f s, peak memory %.1f MB%s\n", format,
+                    dense.seconds, dense.peakKilobytes / 1024.0, dense.ok ? "" : "  (failed)");
     }
 
     rusage self{};

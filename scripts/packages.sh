@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The Debian packages that building and testing need, and their installation
 # when missing. Sourced by the other scripts.
 
@@ -5,12 +6,14 @@
 # prnview cairo with fontconfig and FreeType and the fonts it draws in: the
 # DejaVu mono family (with its own oblique faces, which fonts-dejavu-core
 # lacks) and Nimbus Mono PS, a serif monospace family for letter quality.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 program_packages=(
   cmake g++ make pkg-config libtinfo-dev
   libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
 )
 
 # Testing them (scripts/test), beside those.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
@@ -39,6 +42,7 @@ test_packages=(
 # packages of prnview's cairo stack (scripts/windows-stack), groff for the
 # zip's manual texts. They are installed where they can be; where not, the
 # leg is skipped.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 windows_packages=(g++-mingw-w64-x86-64 wine wine64 googletest dpkg-dev groff-base)
 
 is_installed() {

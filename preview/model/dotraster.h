@@ -8,9 +8,10 @@
 #include "inkcolor.h"
 
 // Cell (column, row) covers x from left + column * cellWidth, y from
-// top + row * cellHeight, in the page's units (1/720 in across, 1/1080 in
-// down). Each row is wordsPerRow 32-bit words; cell c of a row is bit c % 32
-// (the lowest first) of word c / 32, the layout of a 1-bit picture row.
+// top + row * cellHeight, in the page's units (page.h). Each row is
+// wordsPerRow 32-bit words; cell c of a row is bit c % 32 (the lowest first)
+// of word c / 32, the layout of a 1-bit picture row. A sheet's raster spans
+// the sheet's width and holds only the rows from its first dots to its last.
 struct DotRaster {
     InkColor color = InkColor::Black;
     std::int64_t left = 0, top = 0;
@@ -42,13 +43,15 @@ inline bool CellSet(const DotRaster& r, std::int32_t column, std::int32_t row)
 }
 void SetCell(DotRaster& r, std::int32_t column, std::int32_t row);
 
-// The cells a raster on grids refined down to (cellWidth, cellHeight)
-// across area takes; what a budget of cells is counted in.
-std::int64_t CellsOver(const UnitArea& area, std::int32_t cellWidth, std::int32_t cellHeight);
+// The cells a raster holds, by whole words; what a budget of cells counts.
+std::int64_t CellsHeld(const DotRaster& r);
 
 // Sets every dot of source, moved down by down, in target, within clip.
-// Target's grid is refined to hold them exactly while its cells across clip
-// stay within mostCells; past that they go to its nearest cells, and the
-// result is false.
+// An empty target takes a grid that holds them and the passes a driver
+// interleaves with them; else target's grid is refined to hold them
+// exactly. The cells target holds stay within mostCells: past that its grid
+// is made coarser and dots go to its nearest cells, and the result is false.
+// Dots on the target's grid, or on an integer multiple of it, are copied a
+// word at a time.
 bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, const UnitArea& clip,
              std::int64_t mostCells);

@@ -156,6 +156,14 @@ void AddLineDots(PrinterState& s, const DotRaster& dots)
     if (!exact) WarnCoarseDots(s);
 }
 
+void AddLineDots(PrinterState& s, DotRaster&& dots)
+{
+    const bool first = std::none_of(s.line.dots.begin(), s.line.dots.end(),
+                                    [&](const DotRaster& r) { return r.color == dots.color; });
+    if (first && dots.cellWidth > 0) s.line.dots.push_back(std::move(dots));
+    else AddLineDots(s, static_cast<const DotRaster&>(dots));
+}
+
 void PrintGlyph(PrinterState& s, PrintedGlyph glyph)
 {
     if (!glyph.code) return;

@@ -58,8 +58,10 @@ void WarnDrawnOtherwise(PrinterState& s, DrawnOtherwise kind, std::int64_t offse
 bool RoomForItem(PrinterState& s);
 // Warns, the first time, that dots had to go to a sheet's nearest cells.
 void WarnCoarseDots(PrinterState& s);
-// Adds an image's dots to the line's dots of its ink.
+// Adds an image's dots to the line's dots of its ink; the first of its ink
+// on the line is kept as it is (a line of one image is placed straight).
 void AddLineDots(PrinterState& s, const DotRaster& dots);
+void AddLineDots(PrinterState& s, DotRaster&& dots);
 
 // The width of a column of the pitch in force (margins and tabs count in it).
 std::int32_t PitchColumn(const PrintModes& m);

@@ -168,7 +168,16 @@ void FeedPrinter(PrinterModel& printer, const std::uint8_t* bytes, std::size_t c
 {
     if (!printer.state || printer.state->ended) return;
     PrinterState& s = *printer.state;
-    for (std::size_t i = 0; i < count; ++i, ++s.reader.offset) TakeByte(s, bytes[i]);
+    for (std::size_t i = 0; i < count; ++i, ++s.reader.offset) {
+        // An image's columns at once, bar the byte that ends it.
+        if (s.reader.mode == Parse::Image) {
+            const std::size_t taken = TakeImageBytes(s, bytes + i, count - i);
+            i += taken;
+            s.reader.offset += std::int64_t(taken);
+            if (i == count) break;
+        }
+        TakeByte(s, bytes[i]);
+    }
 }
 
 void EndPrinter(PrinterModel& printer)

@@ -90,7 +90,7 @@ bool PlaceDots(Strip& strip, const DotRaster& dots)
         if (pending != strip.pending.end()) {
             for (DotRaster& r : pending->second.dots) {
                 if (r.color == dots.color) same = &r;
-                else budget -= CellsOver(sheet, r.cellWidth, r.cellHeight);
+                else budget -= CellsHeld(r);
             }
         }
         exact = AddDots(*same, dots, -k * strip.sheetHeight, sheet, std::max(budget, mostDotCells / 8)) && exact;

@@ -36,11 +36,12 @@ void PlaceRule(Strip& strip, const StripBox& box);
 // nearest cells.
 bool PlaceDots(Strip& strip, const DotRaster& dots);
 
-// The cells a sheet's rasters may take together (8 MB): four inks at
-// 360 x 360 dpi across a legal sheet take 62 million. Only dots that would
-// need a finer grid than that, which no real driver prints, are moved to
-// the nearest cells.
-constexpr std::int64_t mostDotCells = std::int64_t(1) << 26;
+// The cells a sheet's rasters may hold together (64 MB): four inks at
+// 1440 x 720 dpi over the whole of a legal sheet hold 493 million. A raster
+// spans its sheet's width over the rows from its first dots to its last, so
+// a sheet with a little ink takes a little; only dots that would take more
+// than this, which no real driver prints, are moved to the nearest cells.
+constexpr std::int64_t mostDotCells = std::int64_t(1) << 29;
 // How far below the head an image reaches: 24 pins 1/180 in apart, 9 pins
 // 1/72 in apart, with room to spare.
 constexpr std::int64_t imageReach = UnitsPerInchY / 3;

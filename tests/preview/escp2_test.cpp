@@ -161,6 +161,16 @@ std::int64_t Cells(const Page& page, InkColor color)
     return n;
 }
 
+// The top-left corner of a raster's inked cells, in the page's units.
+std::pair<std::int64_t, std::int64_t> InkCorner(const DotRaster& r)
+{
+    std::int32_t column = r.columns, row = r.rows;
+    for (std::int32_t y = 0; y < r.rows; ++y)
+        for (std::int32_t c = 0; c < r.columns; ++c)
+            if (CellSet(r, c, y)) column = std::min(column, c), row = std::min(row, y);
+    return {r.left + std::int64_t(column) * r.cellWidth, r.top + std::int64_t(row) * r.cellHeight};
+}
+
 TEST(EscP2, RasterRowsInEveryForm)
 {
     struct Case {
@@ -170,9 +180,8 @@ TEST(EscP2, RasterRowsInEveryForm)
         std::int32_t cellWidth, cellHeight;
     };
     const std::string rle = N(0xFE) + N(0xFF) + N(1) + N(0x0F) + N(0xF0);  // 3 x FF, then 0F F0
-    // 720 x 720 dpi. (A sheet of 1440 x 720 dpi in one ink is more cells than
-    // a sheet's rasters hold today: its dots go to the nearest cells.)
-    const std::string rasterUnit = ESC + "(D" + N(4) + N(0) + N(0x40) + N(0x38) + N(20) + N(20);
+    // 1440 x 720 dpi.
+    const std::string rasterUnit = ESC + "(D" + N(4) + N(0) + N(0x40) + N(0x38) + N(20) + N(10);
     const Case cases[] = {
         {ESC + "." + N(0) + N(10) + N(10) + N(2) + N(12) + N(0) + "\xff\xf0\x80\x10", InkColor::Black, 14, X / 360, Y / 360},
         {ESC + "r" + N(2) + ESC + "." + N(1) + N(5) + N(5) + N(1) + N(40) + N(0) + rle, InkColor::Cyan, 32, X / 720, Y / 720},
@@ -180,11 +189,11 @@ TEST(EscP2, RasterRowsInEveryForm)
         {ESC + "." + N(1) + N(10) + N(10) + N(2) + N(16) + N(0) + N(0xFB) + N(0xFF) + N(1) + N(0x80) + N(0x01), InkColor::Black,
          16 + 2, X / 360, Y / 360},
         {graphics + rasterUnit + ESC + "i" + N(1) + N(0) + N(1) + N(1) + N(0) + N(2) + N(0) + "\xf0\x0f", InkColor::Magenta, 8,
-         X / 720, Y / 720},
+         X / 1440, Y / 720},
         {graphics + rasterUnit + ESC + "i" + N(0x12) + N(1) + N(2) + N(2) + N(0) + N(1) + N(0) + N(1) + "\x40\x03",
-         InkColor::Cyan, 2, X / 720, Y / 720},  // 2 bits a dot: 01 .. .. ..  .. .. .. 11
+         InkColor::Cyan, 2, X / 1440, Y / 720},  // 2 bits a dot: 01 .. .. ..  .. .. .. 11
         {graphics + rasterUnit + ESC + "i" + N(4) + N(0) + N(1) + N(1) + N(0) + N(1) + N(0) + "\xff", InkColor::Yellow, 8,
-         X / 720, Y / 720},
+         X / 1440, Y / 720},
         {ESC + "(r" + N(2) + N(0) + N(1) + N(1) + ESC + "." + N(0) + N(10) + N(10) + N(1) + N(8) + N(0) + "\x81",
          InkColor::Magenta, 2, X / 360, Y / 360},
         // TIFF: XFER of 2 packed bytes (3 x FF), MOVY one line, COLR cyan, XFER 2 literal bytes, EXIT.
@@ -201,8 +210,7 @@ TEST(EscP2, RasterRowsInEveryForm)
         const DotRaster& r = printed.pages[0].dots[0];
         EXPECT_EQ(c.cellWidth, r.cellWidth) << c.bytes;
         EXPECT_EQ(c.cellHeight, r.cellHeight) << c.bytes;
-        EXPECT_EQ(homeLeft, r.left) << c.bytes;
-        EXPECT_EQ(homeTop, r.top) << c.bytes;
+        EXPECT_EQ((std::pair<std::int64_t, std::int64_t>(homeLeft, homeTop)), InkCorner(r)) << c.bytes;
         EXPECT_TRUE(PageText(printed.pages[0]).empty()) << c.bytes;
     }
 }

@@ -1,6 +1,8 @@
 // Bit images: every density, pins from the top, dots merged into runs.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "printed.h"
 #include "sheets.h"
 
@@ -34,16 +36,19 @@ TEST(Images, EveryDensityDrawsItsColumnsAndMovesTheHead)
     for (const DensityCase& c : cases) {
         PaperSetup setup;
         setup.family = c.family;
-        const std::string bytes = c.command + N(2) + N(0) + std::string(2 * c.bytesPerColumn, '\xff') + "X";
+        // Every other pin, so that each pin's dot stands alone.
+        const std::string bytes = c.command + N(2) + N(0) + std::string(2 * c.bytesPerColumn, '\xaa') + "X";
         const Printed printed = Print(bytes, setup);
         ASSERT_EQ(printed.pages.size(), 1u) << bytes;
         const std::vector<Box>& dots = DotBoxes(printed.pages[0]);
-        ASSERT_EQ(dots.size(), std::size_t(c.pins)) << bytes;
-        for (int pin = 0; pin < c.pins; ++pin) {
-            EXPECT_EQ(dots[pin].x, homeX) << bytes;
-            EXPECT_EQ(dots[pin].width, 2 * c.columnWidth) << bytes;
-            EXPECT_EQ(dots[pin].y, homeY + pin * c.pinHeight) << bytes;
-            EXPECT_EQ(dots[pin].height, c.pinHeight) << bytes;
+        std::vector<int> pins;
+        for (int pin = 0; pin < c.pins; pin += 2) pins.push_back(pin);
+        ASSERT_EQ(dots.size(), pins.size()) << bytes;
+        for (std::size_t i = 0; i < pins.size(); ++i) {
+            EXPECT_EQ(dots[i].x, homeX) << bytes;
+            EXPECT_EQ(dots[i].width, 2 * c.columnWidth) << bytes;
+            EXPECT_EQ(dots[i].y, homeY + pins[i] * c.pinHeight) << bytes;
+            EXPECT_EQ(dots[i].height, c.pinHeight) << bytes;
         }
         const std::vector<Glyph> x = Find(printed, U'X');
         ASSERT_EQ(x.size(), 1u) << bytes;
@@ -231,25 +236,35 @@ TEST(Images, ASheetOfDenseBandsKeepsEveryDot)
     EXPECT_LE(std::int64_t(r.columns) * r.rows, 6120 / 3 * 11880 / 5 + 2048);
 }
 
-// Every ink at grids that refine to single units: bounded all the same.
+// Every ink at grids that refine to 1/3600 in each way (moves in ESC ( U's
+// unit), from the top of a tall sheet to far down it: more than the sheet
+// may hold, so bounded all the same, with one warning.
 TEST(Images, DotsOfEveryInkAtAnyGridStayWithinTheSheetsBudget)
 {
-    std::string stream;
+    PaperSetup tall;
+    tall.family = PrinterFamily::TwentyFourPin;
+    tall.sheetHeight = 40 * UnitsPerInchY;
+    std::string stream = ESC + "(U" + N(1) + N(0) + N(1);
     for (int ink = 0; ink < 7; ++ink) {
         stream += ESC + "r" + N(ink);
-        for (int move = 0; move < 40; ++move)
-            stream += ESC + "\\" + N(move % 2 ? 1 : 3) + N(0) + Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC + "J" +
-                      N(1 + move % 3) + ESC + "3" + N(1) + "\n";
-        stream += "\n";
+        for (int block = 0; block < 2; ++block) {
+            for (int move = 0; move < 40; ++move)
+                stream += ESC + "(\\" + N(4) + N(0) + N(0x10) + N(0x0E) + N(move % 2 ? 1 : 3) + N(0) +
+                          Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC + "(v" + N(2) + N(0) + N(1 + move % 3) + N(0) +
+                          ESC + "3" + N(1) + "\n";
+            // 25 inches down, then back to the top for the next ink.
+            for (int feed = 0; feed < 18 && block == 0; ++feed) stream += ESC + "J" + N(250);
+        }
+        for (int feed = 0; feed < 18; ++feed) stream += ESC + "j" + N(250);
     }
-    const Printed printed = Print(stream);
+    const Printed printed = PrintInModelUnits(stream, tall);
     ASSERT_GE(printed.pages.size(), 1u);
     std::int64_t cells = 0;
-    for (const DotRaster& r : printed.pages[0].dots) cells += std::int64_t(r.columns) * r.rows;
-    EXPECT_EQ(printed.pages[0].dots.size(), 7u);
+    for (const DotRaster& r : printed.pages[0].dots) cells += CellsHeld(r);
+    EXPECT_EQ(7u, printed.pages[0].dots.size());
     EXPECT_LE(cells, 2 * mostDotCells);
-    ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].text, "dots on too fine a grid for one sheet, moved to the nearest cells");
+    ASSERT_EQ(1u, printed.warnings.size());
+    EXPECT_EQ("dots on too fine a grid for one sheet, moved to the nearest cells", printed.warnings[0].text);
 }
 }  // namespace
 
@@ -270,5 +285,40 @@ TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
     EXPECT_EQ(r.cellWidth, 2);
     EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, width);
     EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
+}
+}  // namespace
+
+namespace {
+// Random columns, 21 of them: taken eight at a time and one by one, each
+// pin's dot in its own cell, for one, two and three bytes a column.
+TEST(Images, EveryPinOfEveryColumnLandsOnItsCell)
+{
+    struct ModeCase {
+        std::string command;
+        PrinterFamily family;
+        std::int32_t columnWidth, pinHeight;
+        int pins, bytesPerColumn;
+    };
+    const ModeCase cases[] = {
+        {ESC + "L", PrinterFamily::NinePin, 6, 15, 8, 1},
+        {ESC + "^" + N(1), PrinterFamily::NinePin, 6, 15, 9, 2},
+        {ESC + "*" + N(39), PrinterFamily::TwentyFourPin, 4, 6, 24, 3},
+    };
+    std::mt19937 random(5);
+    for (const ModeCase& c : cases) {
+        PaperSetup setup;
+        setup.family = c.family;
+        std::string columns;
+        for (int i = 0; i < 21 * c.bytesPerColumn; ++i) columns += char(random() & 0xFF);
+        const Printed printed = Print(Image(c.command, columns, c.bytesPerColumn), setup);
+        ASSERT_EQ(1u, printed.pages.size()) << c.command;
+        for (int column = 0; column < 21; ++column)
+            for (int pin = 0; pin < c.pins; ++pin) {
+                const bool fired = std::uint8_t(columns[std::size_t(column * c.bytesPerColumn + pin / 8)]) & (0x80 >> (pin % 8));
+                EXPECT_EQ(fired, Inked(printed.pages[0], homeX + column * c.columnWidth + c.columnWidth / 2,
+                                       homeY + pin * c.pinHeight + c.pinHeight / 2))
+                    << c.command << " column " << column << " pin " << pin;
+            }
+    }
 }
 }  // namespace

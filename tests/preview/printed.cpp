@@ -1,6 +1,7 @@
 #include "printed.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 Printed Print(std::string_view bytes, const PaperSetup& setup, std::size_t piece)
@@ -48,9 +49,12 @@ std::vector<Box> DotBoxes(const Page& page)
 {
     std::vector<Box> boxes;
     for (const DotRaster& r : page.dots) {
+        // The boxes whose bottom is the row's top, by their left edge.
+        std::map<std::int32_t, std::size_t> open, next;
         for (std::int32_t row = 0; row < r.rows; ++row) {
             const std::int64_t top = std::max<std::int64_t>(r.top + std::int64_t(row) * r.cellHeight, 0);
             const std::int64_t bottom = std::min<std::int64_t>(r.top + std::int64_t(row + 1) * r.cellHeight, page.height);
+            next.clear();
             for (std::int32_t c = 0; c < r.columns;) {
                 if (!CellSet(r, c, row)) {
                     ++c;
@@ -60,11 +64,20 @@ std::vector<Box> DotBoxes(const Page& page)
                 while (end < r.columns && CellSet(r, end, row)) ++end;
                 const std::int64_t left = std::max<std::int64_t>(r.left + std::int64_t(c) * r.cellWidth, 0);
                 const std::int64_t right = std::min<std::int64_t>(r.left + std::int64_t(end) * r.cellWidth, page.width);
-                if (left < right && top < bottom)
-                    boxes.push_back(Box{std::int32_t(left), std::int32_t(top), std::int32_t(right - left),
-                                        std::int32_t(bottom - top), r.color});
                 c = end;
+                if (left >= right || top >= bottom) continue;
+                const auto above = open.find(std::int32_t(left));
+                if (above != open.end() && boxes[above->second].width == right - left &&
+                    boxes[above->second].y + boxes[above->second].height == top) {
+                    boxes[above->second].height += std::int32_t(bottom - top);
+                    next[std::int32_t(left)] = above->second;
+                    continue;
+                }
+                next[std::int32_t(left)] = boxes.size();
+                boxes.push_back(
+                    Box{std::int32_t(left), std::int32_t(top), std::int32_t(right - left), std::int32_t(bottom - top), r.color});
             }
+            open.swap(next);
         }
     }
     return boxes;

@@ -28,7 +28,8 @@ struct Glyph {
 std::vector<Glyph> Find(const Printed& printed, char32_t c);
 // All the text of a page, its runs in order, each ended by '|'.
 std::u32string PageText(const Page& page);
-// The page's dots as boxes: a box a run of set cells in a raster row, cut
+// The page's dots as boxes: a box a run of set cells in a raster row, joined
+// with the same run in the rows below it (whatever the raster's grid), cut
 // by the sheet's edges, the inks in the page's order.
 std::vector<Box> DotBoxes(const Page& page);
 // Whether the unit square at (x, y) of the sheet is inked by a dot.

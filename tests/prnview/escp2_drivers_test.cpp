@@ -28,7 +28,9 @@ struct Patch {
     double x, y, width, height;  // points, as in the PostScript
 };
 constexpr Patch black{72, 560, 144, 72}, red{300, 560, 100, 72}, blue{420, 560, 100, 72};
-constexpr int dpi = 36;
+// Fine enough that the rasteriser's rounding of an image to whole pixels
+// stays within the pixel the comparison allows.
+constexpr int dpi = 72;
 
 enum class Maker { Ghostscript, Gutenprint };
 
@@ -36,9 +38,10 @@ struct DriverCase {
     const char* name;
     Maker maker;
     std::string device;      // Ghostscript's device, or Gutenprint's model
-    int compression;         // Gutenprint: the PPD's choice of 360 dpi
+    int compression;         // Gutenprint: the PPD's choice of its resolution
+    int resolution;          // Gutenprint: dots an inch
     bool colour;
-    int colourApart;         // pixels the colours may land apart (nozzle offsets)
+    int colourApart;         // points the colours may land apart (nozzle offsets)
 };
 
 void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
@@ -69,7 +72,7 @@ protected:
         ASSERT_TRUE(ExitedWith(ppd.status, 0)) << DescribeExit(ppd.status) << ppd.err;
         WriteFile(dir.path / "printer.ppd", ppd.out);
         std::vector<std::string> args = gs;
-        args.insert(args.end(), {"-sDEVICE=cups", "-r360", "-dcupsColorSpace=1", "-dcupsBitsPerColor=8",
+        args.insert(args.end(), {"-sDEVICE=cups", "-r" + std::to_string(c.resolution), "-dcupsColorSpace=1", "-dcupsBitsPerColor=8",
                                  "-dcupsCompression=" + std::to_string(c.compression), "-sOutputFile=page.ras",
                                  "page.ps"});
         const PipedRun raster = Run(GS_PATH, args);
@@ -125,7 +128,7 @@ TEST_P(EscP2Driver, ThePageIsGhostscriptsPictureOfIt)
     };
 
     // Ink where the page has it, within a pixel (and the colours' offset).
-    const int reach = 1 + c.colourApart;
+    const int reach = 1 + c.colourApart * dpi / 72;
     int stray = 0, inked = 0, missing = 0, pictured = 0;
     for (int y = 0; y < expected.height; ++y)
         for (int x = 0; x < expected.width; ++x) {
@@ -167,12 +170,14 @@ TEST_P(EscP2Driver, ThePageIsGhostscriptsPictureOfIt)
 }
 
 const DriverCase drivers[] = {
-    {"st800", Maker::Ghostscript, "st800", 0, false, 0},
-    {"stcolor", Maker::Ghostscript, "stcolor", 0, true, 0},
-    {"StylusColor600", Maker::Gutenprint, "escp2-600", 5, true, 0},
+    {"st800", Maker::Ghostscript, "st800", 0, 0, false, 0},
+    {"stcolor", Maker::Ghostscript, "stcolor", 0, 0, true, 0},
+    // At 720 dpi it interleaves passes whose rows lie 1/90 in apart, and each
+    // row's dots are drawn as tall as that: 360 dpi.
+    {"StylusColor600", Maker::Gutenprint, "escp2-600", 5, 360, true, 0},
     // Its colour nozzles sit above one another: its colours land up to
     // 2/3 in apart, an offset its stream does not carry.
-    {"StylusC80", Maker::Gutenprint, "escp2-c80", 3, true, 25},
+    {"StylusC80", Maker::Gutenprint, "escp2-c80", 5, 720, true, 50},
 };
 
 INSTANTIATE_TEST_SUITE_P(Prnview, EscP2Driver, testing::ValuesIn(drivers),

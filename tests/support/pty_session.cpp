@@ -72,6 +72,20 @@ void Reap(PtySession& session) {
     session.exitStatus = ExitFromWaitStatus(status);
 }
 
+// The program with the terminal as its controlling one and its standard
+// streams.
+bool SpawnInTerminal(PtySession& session, const RunOptions& options, std::string& error) {
+    const int slave = session.slave;
+    session.pid = SpawnChild(options, [slave] { return login_tty(slave) == 0; }, error);
+    if (session.pid < 0) return false;
+    session.pidfd = static_cast<int>(syscall(SYS_pidfd_open, session.pid, 0));
+    if (session.pidfd < 0) {
+        error = std::string("pidfd_open: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 // Everything the program has written so far goes to the terminal emulator.
 bool ReadAvailable(PtySession& session) {
     bool any = false;
@@ -146,16 +160,21 @@ bool StartSession(PtySession& session, const RunOptions& options, std::string& e
     fcntl(session.master, F_SETFL, fcntl(session.master, F_GETFL) | O_NONBLOCK);
     tcgetattr(session.slave, &session.modesBefore);
     SetUpTerminal(session, options.rows, options.cols);
+    return SpawnInTerminal(session, options, error);
+}
 
-    const int slave = session.slave;
-    session.pid = SpawnChild(options, [slave] { return login_tty(slave) == 0; }, error);
-    if (session.pid < 0) return false;
-    session.pidfd = static_cast<int>(syscall(SYS_pidfd_open, session.pid, 0));
-    if (session.pidfd < 0) {
-        error = std::string("pidfd_open: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
+bool StartAgain(PtySession& session, const RunOptions& options, std::string& error) {
+    close(session.pidfd);
+    session.pidfd = -1;
+    session.exitStatus.reset();
+    session.output.clear();
+    session.carry.clear();
+    session.bytesRead = 0;
+    session.reads = 0;
+    session.cursor = CursorView{};
+    tcsetattr(session.slave, TCSANOW, &session.modesBefore);
+    vterm_screen_reset(session.screen, 1);
+    return SpawnInTerminal(session, options, error);
 }
 
 void SendKeys(PtySession& session, std::string_view bytes) {

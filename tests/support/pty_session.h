@@ -76,6 +76,10 @@ struct PtySession {
 // Starts the program; false (with the reason in error) when it cannot start.
 bool StartSession(PtySession& session, const RunOptions& options, std::string& error);
 
+// Once the program has ended: starts it again in the same terminal, as if
+// new (the screen cleared, the modes as before, nothing of the last run kept).
+bool StartAgain(PtySession& session, const RunOptions& options, std::string& error);
+
 // Types the bytes as the terminal would send them.
 void SendKeys(PtySession& session, std::string_view bytes);
 

@@ -55,7 +55,7 @@ protected:
         RunOptions windows = UnderWine("prnview", windowsDir.path);
         windows.args.insert(windows.args.end(), args.begin(), args.end());
         posixRun = RunPiped(posix, input);
-        windowsRun = RunPiped(windows, input);
+        windowsRun = RunPipedUnderWine(windows, input);
         ASSERT_TRUE(ExitedWith(posixRun.status, 0)) << DescribeExit(posixRun.status) << posixRun.err;
         ASSERT_TRUE(ExitedWith(windowsRun.status, 0)) << DescribeExit(windowsRun.status) << windowsRun.err;
         EXPECT_EQ(windowsRun.err, posixRun.err);
@@ -196,7 +196,7 @@ TEST(PrnviewFonts, AFamilyComesFromTheWindowsFontsFolderElseTheBundledOne)
     for (const Case& c : cases) {
         RunOptions options = UnderWine("prnview", dir.path);
         options.args.insert(options.args.end(), {"--font", c.family, "STYLES.PRN"});
-        const PipedRun run = RunPiped(options, "");
+        const PipedRun run = RunPipedUnderWine(options, "");
         ASSERT_TRUE(ExitedWith(run.status, 0)) << c.family << ": " << DescribeExit(run.status) << run.err;
         EXPECT_EQ(run.err, c.warning) << c.family;
         const PdfDocument pdf = ReadPdf(dir.path / "STYLES.pdf");
@@ -212,7 +212,7 @@ TEST(PrnviewFonts, LetterQualityIsInCourierNewWhereWindowsHasIt)
     auto run = [&] {
         RunOptions options = UnderWine("prnview", dir.path);
         options.args.push_back("NLQ.PRN");
-        return RunPiped(options, "");
+        return RunPipedUnderWine(options, "");
     };
     const PipedRun without = run();
     ASSERT_TRUE(ExitedWith(without.status, 0)) << DescribeExit(without.status) << without.err;
@@ -249,7 +249,7 @@ TEST_P(PrnviewCtrlC, EndsWithTheConsoleRestoredAndNoFileLeft)
     options.args.insert(options.args.end(), {"-o", GetParam(), "LONG.PRN"});
     PtySession session;
     std::string error;
-    ASSERT_TRUE(StartSession(session, options, error)) << error;
+    ASSERT_TRUE(StartUnderWine(session, options, error)) << error;
     // The document's temporary file, or the pictures' folder, is hidden.
     auto writing = [&] {
         for (const std::string& name : FileNames(dir.path))

@@ -78,7 +78,7 @@ TEST_P(PlainRuns, GiveTheSameBytesAndExitCode)
     posix.args = c.args;
     windows.args.insert(windows.args.end(), c.args.begin(), c.args.end());
     const PipedRun expected = RunPiped(posix, c.input);
-    const PipedRun got = RunPiped(windows, c.input);
+    const PipedRun got = RunPipedUnderWine(windows, c.input);
     ASSERT_TRUE(expected.status.has_value()) << expected.error;
     ASSERT_TRUE(got.status.has_value()) << got.error << got.out << got.err;
     EXPECT_TRUE(got.status->exited) << DescribeExit(got.status);
@@ -126,7 +126,7 @@ TEST(Help, SpeaksOfWindows)
         WorkDir dir;
         RunOptions windows = UnderWine(program, dir.path);
         windows.args.push_back("--help");
-        const PipedRun got = RunPiped(windows, "");
+        const PipedRun got = RunPipedUnderWine(windows, "");
         ASSERT_TRUE(got.status.has_value()) << got.error;
         EXPECT_TRUE(ExitedWith(got.status, 0)) << program << " " << DescribeExit(got.status) << got.err;
         for (std::string_view word : posixWords) EXPECT_EQ(got.out.find(word), std::string::npos) << program << ": " << word;
@@ -153,7 +153,7 @@ TEST(PrinterCommand, QuotedNamesWithBlanksReachTheCommandAsWritten)
     RunOptions windows = UnderWine("glimprint", windowsDir.path);
     windows.env = WineEnvironment({"LPT1=|\"x y\\printer sink.exe\" \"out 2.prn\""});
     const PipedRun expected = RunPiped(ProgramIn(GLIMPRINT_PATH, posixDir.path.string()), "");
-    const PipedRun got = RunPiped(windows, "");
+    const PipedRun got = RunPipedUnderWine(windows, "");
     ASSERT_TRUE(expected.status.has_value()) << expected.error;
     ASSERT_TRUE(got.status.has_value()) << got.error;
     EXPECT_TRUE(ExitedWith(got.status, 0)) << DescribeExit(got.status) << got.err;
@@ -169,11 +169,11 @@ TEST(OutputRedirected, TheConsolesKeysAreStillReadAsTheyAreTyped)
     CopyExample(posixDir, "ORV.EXE");
     CopyExample(windowsDir, "ORV.EXE");
     RunOptions windows = ProgramIn("/bin/sh", windowsDir.path.string());
-    windows.args = {"-c", "exec \"$0\" \"$1\" >screen.txt", WINE_PATH, WindowsProgram("orvinst")};
+    windows.args = {"-c", "exec \"$0\" -R \"$1\" \"$2\" >screen.txt", SETARCH_PATH, WINE_PATH, WindowsProgram("orvinst")};
     windows.env = WineEnvironment();
     PtySession session;
     std::string error;
-    ASSERT_TRUE(StartSession(session, windows, error)) << error;
+    ASSERT_TRUE(StartUnderWine(session, windows, error)) << error;
     ASSERT_TRUE(WaitUntilRaw(session));
     SendKeys(session, "\x1b");
     SendKeys(session, "Y");
@@ -197,7 +197,7 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(StartSession(posix, ProgramIn(PosixProgram(program), posixDir.path.string()), error)) << error;
-        ASSERT_TRUE(StartSession(windows, UnderWine(program, windowsDir.path), error)) << error;
+        ASSERT_TRUE(StartUnderWine(windows, UnderWine(program, windowsDir.path), error)) << error;
         WaitBoth(text);
     }
 
@@ -306,7 +306,7 @@ TEST(VidmodeInTerminal, ReportsTheConsoleColumnsAsThePosixBuildDoes)
         PtySession posix, windows;
         std::string error;
         ASSERT_TRUE(StartSession(posix, posixRun, error)) << error;
-        ASSERT_TRUE(StartSession(windows, windowsRun, error)) << error;
+        ASSERT_TRUE(StartUnderWine(windows, windowsRun, error)) << error;
         ASSERT_TRUE(WaitForExit(posix));
         ASSERT_TRUE(WaitForExit(windows)) << ScreenText(windows);
         EXPECT_TRUE(ExitedWith(windows.exitStatus, 0)) << DescribeExit(windows.exitStatus);

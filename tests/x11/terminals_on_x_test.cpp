@@ -25,7 +25,7 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-constexpr auto Patience = std::chrono::seconds(20);  // a loaded machine, a sanitizer build
+constexpr auto Patience = std::chrono::seconds(60);  // a loaded machine, a sanitizer build
 
 struct Picture {
     int width = 0, height = 0;
