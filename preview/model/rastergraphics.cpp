@@ -1,6 +1,7 @@
 #include "rastergraphics.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "head.h"
@@ -68,19 +69,30 @@ void EndRows(PrinterState& s)
     MoveHeadAcross(s, std::int32_t(std::min<std::int64_t>(s.head.x + r.width, s.setup.sheetWidth)));
 }
 
+// A byte's dots as cells, the first dot (the highest bits) lowest: 8 at 1 bit
+// a dot, 4 at 2 bits (any pair not 0 a dot).
+constexpr std::array<std::array<std::uint8_t, 256>, 2> byteCells = [] {
+    std::array<std::array<std::uint8_t, 256>, 2> table{};
+    for (int bits = 1; bits <= 2; ++bits)
+        for (int value = 0; value < 256; ++value)
+            for (int k = 0; k < 8 / bits; ++k)
+                if (value >> (8 - bits * (k + 1)) & ((1 << bits) - 1))
+                    table[std::size_t(bits - 1)][std::size_t(value)] |= std::uint8_t(1 << k);
+    return table;
+}();
+
 // One byte of a row, once expanded: its dots set, the row ended at its last.
+// A byte's dots start at a multiple of their count, so they share one word.
 void PutByte(PrinterState& s, std::uint8_t value)
 {
     RasterInProgress& r = s.reader.raster;
-    if (value && r.draws && r.dots.cellWidth > 0 && r.row < r.rowsDrawn) {
-        const int perByte = 8 / r.bitsPerDot;
-        const std::int64_t row = r.row - r.dotsFirstRow;
-        for (int k = 0; k < perByte; ++k) {
-            const std::int64_t dot = r.byte * perByte + k;
-            const int shift = 8 - r.bitsPerDot * (k + 1);
-            if (dot < r.dotsAcross && (value >> shift & ((1 << r.bitsPerDot) - 1)))
-                SetCell(r.dots, std::int32_t(dot), std::int32_t(row));
-        }
+    const int perByte = 8 / r.bitsPerDot;
+    const std::int64_t first = r.byte * perByte;
+    if (value && r.draws && r.dots.cellWidth > 0 && r.row < r.rowsDrawn && first < r.dotsAcross) {
+        const std::int64_t count = std::min<std::int64_t>(perByte, r.dotsAcross - first);
+        const std::uint32_t cells = byteCells[std::size_t(r.bitsPerDot - 1)][value] & ((1u << count) - 1);
+        const std::size_t row = std::size_t(r.row - r.dotsFirstRow);
+        r.dots.words[row * std::size_t(r.dots.wordsPerRow) + std::size_t(first / 32)] |= cells << (first % 32);
     }
     if (++r.byte < r.bytesPerRow) return;
     // A literal block that runs past the row's end is dropped beyond it.

@@ -196,6 +196,9 @@ TEST(EscP2, RasterRowsInEveryForm)
          X / 1440, Y / 720},
         {ESC + "(r" + N(2) + N(0) + N(1) + N(1) + ESC + "." + N(0) + N(10) + N(10) + N(1) + N(8) + N(0) + "\x81",
          InkColor::Magenta, 2, X / 360, Y / 360},
+        // A row across the sheet's right edge: the dots past it are left out, mid-byte.
+        {ESC + "." + N(0) + N(10) + N(10) + N(1) + N(0xB8) + N(0x0B) + std::string(375, '\xff'), InkColor::Black,
+         (Lq().sheetWidth - homeLeft) / (X / 360), X / 360, Y / 360},
         // TIFF: XFER of 2 packed bytes (3 x FF), MOVY one line, COLR cyan, XFER 2 literal bytes, EXIT.
         {ESC + "." + N(2) + N(10) + N(10) + N(1) + N(0) + N(0) + N(0x22) + N(0xFE) + N(0xFF) + N(0x61) + N(0x82) +
              N(0x23) + N(1) + N(0x01) + N(0x80) + N(0xE3) + "\r",
