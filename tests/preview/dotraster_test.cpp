@@ -102,6 +102,21 @@ TEST(DotRaster, DotsOnAMultipleOfTheGridLandOnTheirExactUnits)
     }
 }
 
+// A 9-pin row that starts above the sheet and reaches onto it: the grid of
+// thirds it starts holds no cell wholly above the sheet, and its dots on
+// the sheet land on their units.
+TEST(DotRaster, AFirstRowAboveTheSheetHoldsNoCellOffIt)
+{
+    const UnitArea area{0, 0, 300, 40 * testScaleY};
+    DotRaster row = BlankRaster(InkColor::Black, 0, -10 * testScaleY, 3, 15 * testScaleY, 20, 1);
+    for (std::int32_t c = 0; c < 20; c += 3) SetCell(row, c, 0);
+    DotRaster target;
+    ASSERT_TRUE(AddDots(target, row, 0, area, std::int64_t(1) << 24));
+    EXPECT_EQ(5 * testScaleY, target.cellHeight);
+    EXPECT_GT(target.top + target.cellHeight, area.top);
+    EXPECT_EQ(0, WrongUnits(target, row, DotRaster{}, area));
+}
+
 // Two dots, at the first and last cell of a source on a multiple of the
 // grid, for every start in a word and every length to past two words: the
 // word reads and masks at both ends of a row.
