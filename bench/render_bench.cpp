@@ -1,7 +1,8 @@
 // prnview on long streams: a 5 MB plain-text listing and 1 MB bit-image
 // streams to PDF (made here, and printed by Ghostscript's epson driver),
-// text to PNG, beside the text-to-PDF route a user would otherwise take
-// (enscript into ps2pdf) on the same text, and its peak memory on 50 MB;
+// text to PNG, beside the text-to-PDF routes a user would otherwise take
+// (enscript into ps2pdf, and CUPS's texttopdf) on the same text, a one-page
+// listing beside texttopdf printing one line, and its peak memory on 50 MB;
 // 10 MB of Ghostscript's dense pictures (eps9high, epson at 360 x 180 dpi)
 // to PDF, SVG and PNG beside Ghostscript making that stream from its
 // PostScript, and drawing it as pnggray; the peak memory of a dense sheet of
@@ -64,12 +65,9 @@ Measure RunOnce(const std::vector<std::string>& argv)
     return measure;
 }
 
-// The median time of runs (and the largest peak), after one run not counted.
-Measure Median(const std::vector<std::string>& argv, int runs)
+// The median time of the runs, and the largest peak.
+Measure MedianOf(std::vector<Measure>& all)
 {
-    RunOnce(argv);
-    std::vector<Measure> all;
-    for (int i = 0; i < runs; ++i) all.push_back(RunOnce(argv));
     std::sort(all.begin(), all.end(), [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
     Measure median = all[all.size() / 2];
     for (const Measure& m : all) {
@@ -77,6 +75,15 @@ Measure Median(const std::vector<std::string>& argv, int runs)
         median.ok = median.ok && m.ok;
     }
     return median;
+}
+
+// The median of runs, after one run not counted.
+Measure Median(const std::vector<std::string>& argv, int runs)
+{
+    RunOnce(argv);
+    std::vector<Measure> all;
+    for (int i = 0; i < runs; ++i) all.push_back(RunOnce(argv));
+    return MedianOf(all);
 }
 
 // Writes the file a piece at a time, so that this process stays small: a
@@ -194,6 +201,20 @@ void WriteChart(const char* name, int pages)
     std::fclose(out);
 }
 
+// The medians of two commands run in turn, so that both see the same load.
+std::pair<Measure, Measure> MediansSideBySide(const std::vector<std::string>& first,
+                                              const std::vector<std::string>& second, int runs)
+{
+    RunOnce(first);
+    RunOnce(second);
+    std::vector<Measure> firsts, seconds;
+    for (int i = 0; i < runs; ++i) {
+        firsts.push_back(RunOnce(first));
+        seconds.push_back(RunOnce(second));
+    }
+    return {MedianOf(firsts), MedianOf(seconds)};
+}
+
 bool Installed(const char* program)
 {
     const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -204,7 +225,7 @@ void Row(const char* name, double megabytes, const Measure& m, const fs::path& o
 {
     std::error_code ignored;
     const auto size = fs::file_size(output, ignored);
-    std::printf("%-36s %6.1f MB %8.2f s %8.1f MB/s %8.1f MB %10.0f KB%s\n", name, megabytes, m.seconds,
+    std::printf("%-40s %6.1f MB %8.3f s %8.1f MB/s %8.1f MB %10.0f KB%s\n", name, megabytes, m.seconds,
                 megabytes / m.seconds, m.peakKilobytes / 1024.0, size == static_cast<std::uintmax_t>(-1) ? 0.0 : size / 1024.0,
                 m.ok ? "" : "  (failed)");
 }
@@ -278,6 +299,11 @@ int main(int argc, char** argv)
     WriteTextLines("text1.txt", megabyte, "\n");
     WriteTextLines("pages.prn", megabyte / 4, "\r\n");
     WriteStylusPage("stylus.prn");
+    WriteTextLines("text1.prn", megabyte, "\r\n");
+    WriteTextLines("text10.prn", 10 * megabyte, "\r\n");
+    WriteTextLines("text10.txt", 10 * megabyte, "\n");
+    WriteTextLines("sheet.prn", 60 * 72, "\r\n");  // one sheet of 60 lines
+    WriteTextLines("line.txt", 1, "\n");
     // 1 MB of halftoned pages through Ghostscript's 9-pin epson driver at
     // 60 x 72 dpi, where Ghostscript is installed.
     const bool ghostscript = Installed("gs");
@@ -290,7 +316,7 @@ int main(int argc, char** argv)
         halftoneMegabytes = static_cast<double>(fs::file_size("halftone.prn", ignored)) / megabyte;
     }
 
-    std::printf("%-36s %9s %10s %13s %11s %13s\n", "", "input", "time", "speed", "peak memory", "output");
+    std::printf("%-40s %9s %10s %13s %11s %13s\n", "", "input", "time", "speed", "peak memory", "output");
     const Measure textRun = Median({PRNVIEW_PATH, "-q", "-o", "text.pdf", "text.prn"}, runs);
     Row("prnview, text to PDF", 5, textRun, "text.pdf");
     const Measure shapesRun = Median({PRNVIEW_PATH, "-q", "-o", "shapes.pdf", "shapes.prn"}, runs);
@@ -339,6 +365,32 @@ int main(int argc, char** argv)
         std::printf("dense sheet of four inks to %s (the model's finest grid): %.2f s, peak memory %.1f MB%s\n", format,
                     dense.seconds, dense.peakKilobytes / 1024.0, dense.ok ? "" : "  (failed)");
     }
+    // CUPS's filter from text to PDF, as CUPS runs it: job, user, title,
+    // copies, options, file; the PDF on standard output.
+    constexpr const char* texttopdf = "/usr/lib/cups/filter/texttopdf";
+    std::vector<std::pair<std::string, std::pair<Measure, Measure>>> beside;
+    if (fs::exists(texttopdf)) {
+        const auto filter = [&](const char* file) { return std::vector<std::string>{texttopdf, "1", "user", "title", "1", "", file}; };
+        const struct {
+            const char *name, *prn, *txt;
+            double megabytes;
+            int runs;
+        } pairs[] = {
+            {"1 MB of text", "text1.prn", "text1.txt", 1, runs * 3},
+            {"10 MB of text", "text10.prn", "text10.txt", 10, runs},
+            {"one page (texttopdf: one line)", "sheet.prn", "line.txt", 0.004, runs * 10},
+        };
+        for (const auto& pair : pairs) {
+            // Both write to standard output, so that neither waits for a file to reach the disk.
+            const auto measured =
+                MediansSideBySide({PRNVIEW_PATH, "-q", "-o", "-", pair.prn}, filter(pair.txt), pair.runs);
+            Row((std::string("prnview, ") + pair.name).c_str(), pair.megabytes, measured.first, "");
+            Row("  texttopdf beside it", pair.megabytes, measured.second, "");
+            beside.emplace_back(pair.name, measured);
+        }
+    } else {
+        std::printf("texttopdf is not installed: no comparison with CUPS (apt-get install cups-filters)\n");
+    }
 
     rusage self{};
     getrusage(RUSAGE_SELF, &self);
@@ -346,6 +398,9 @@ int main(int argc, char** argv)
                 self.ru_maxrss / 1024.0);
     std::printf("peak memory on 50 MB: %.1f MB (target: under 64 MB)\n", bigRun.peakKilobytes / 1024.0);
     if (peerRun) std::printf("text to PDF: prnview %.1fx as fast as enscript | ps2pdf\n", peerRun->seconds / textRun.seconds);
+    for (const auto& [name, measured] : beside)
+        std::printf("%s: prnview %.2fx texttopdf's time (target: at most %.1fx)\n", name.c_str(),
+                    measured.first.seconds / measured.second.seconds, name.find("one page") != std::string::npos ? 1.2 : 1.0);
     if (halftoneRun) {
         std::error_code ignored;
         const double pdfMegabytes = static_cast<double>(fs::file_size("halftone.pdf", ignored)) / megabyte;
@@ -359,7 +414,9 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::printf("a text page at 144 dpi as PNG: %.0f KB (target: at most 100 KB)\n",
                 static_cast<double>(fs::file_size("pages-1.png", ignored)) / 1024.0);
-    return textRun.ok && shapesRun.ok && scatteredRun.ok && bigRun.ok && pngRun.ok && (!halftoneRun || halftoneRun->ok)
+    bool besideOk = true;
+    for (const auto& entry : beside) besideOk = besideOk && entry.second.first.ok && entry.second.second.ok;
+    return besideOk && textRun.ok && shapesRun.ok && scatteredRun.ok && bigRun.ok && pngRun.ok && (!halftoneRun || halftoneRun->ok)
                ? 0
                : 1;
 }

@@ -170,8 +170,8 @@ int Render(Run& run, int fd)
     setup.title = run.line.input;
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
-    if (renderer.familyFellBack) Say(run, "font " + run.line.font + " not found, using " + renderer.familyFound);
-    bool serifWarned = !renderer.serifFound.empty();
+    // The fonts are looked up when the first text is drawn, and said then.
+    bool fellBackWarned = false, serifWarned = false;
 
     bool rendered = true;
     SheetFilter filter;
@@ -181,11 +181,17 @@ int Render(Run& run, int fd)
     // A signal ends the run after the page it came in, whatever the format.
     sinks.page = [&](const Page& page) {
         ++run.sheets;
-        if (!serifWarned && std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
+        const bool drawn = TakeSheet(filter, page);
+        if (drawn) rendered = rendered && RenderPage(renderer, page);
+        if (!fellBackWarned && renderer.familyFellBack) {
+            Say(run, "font " + run.line.font + " not found, using " + renderer.familyFound);
+            fellBackWarned = true;
+        }
+        if (drawn && !serifWarned && renderer.serifFound.empty() && !renderer.familyFound.empty() &&
+            std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
             Say(run, "no serif monospace font: letter quality drawn in " + renderer.familyFound);
             serifWarned = true;
         }
-        if (TakeSheet(filter, page)) rendered = rendered && RenderPage(renderer, page);
         ShowProgress(run);
         EndOnSignal(run);
     };

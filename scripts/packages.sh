@@ -3,13 +3,14 @@
 # when missing. Sourced by the other scripts.
 
 # Building the programs (scripts/demo): the compiler, terminfo, and for
-# prnview cairo with fontconfig and FreeType and the fonts it draws in: the
-# DejaVu mono family (with its own oblique faces, which fonts-dejavu-core
-# lacks) and Nimbus Mono PS, a serif monospace family for letter quality.
+# prnview cairo with fontconfig and FreeType, HarfBuzz's subsetter and zlib
+# for its PDF, and the fonts it draws in: the DejaVu mono family (with its
+# own oblique faces, which fonts-dejavu-core lacks) and Nimbus Mono PS, a
+# serif monospace family for letter quality.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 program_packages=(
   cmake g++ make pkg-config libtinfo-dev
-  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
+  libcairo2-dev libfontconfig-dev libfreetype-dev libpng-dev libharfbuzz-dev zlib1g-dev fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35
 )
 
 # Testing them (scripts/test), beside those.
@@ -28,10 +29,11 @@ test_packages=(
   # The manual pages (both linters, man -l), the Debian package's dependencies
   # and Debian's checker of the package.
   groff-base mandoc man-db dpkg-dev lintian
-  # prnview's tests read the documents back with poppler and libxml2; its
-  # benchmark sets it beside enscript and ghostscript's ps2pdf.
-  poppler-utils libpoppler-cpp-dev libxml2-dev
-  enscript ghostscript
+  # prnview's tests read the documents back with poppler and libxml2 and
+  # check its PDF with qpdf and Ghostscript; its benchmark sets it beside
+  # enscript and ghostscript's ps2pdf and CUPS's texttopdf (cups-filters).
+  poppler-utils libpoppler-cpp-dev libxml2-dev qpdf
+  enscript ghostscript cups-filters
   # Its ESC/P 2 tests print their pages through Gutenprint's CUPS filter.
   printer-driver-gutenprint
 )

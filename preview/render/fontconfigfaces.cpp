@@ -1,6 +1,8 @@
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
-#include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
@@ -8,58 +10,20 @@
 
 namespace {
 
-// The faces a style asks fontconfig for, in the order of Typeface::faces.
-struct FaceStyle {
-    int weight;
-    int slant;
-};
-constexpr FaceStyle faceStyles[4] = {
-    {FC_WEIGHT_REGULAR, FC_SLANT_ROMAN},
-    {FC_WEIGHT_BOLD, FC_SLANT_ROMAN},
-    {FC_WEIGHT_REGULAR, FC_SLANT_ITALIC},
-    {FC_WEIGHT_BOLD, FC_SLANT_ITALIC},
-};
-
 // The family the package brings with all four faces of its own.
 constexpr const char* fullFamily = "DejaVu Sans Mono";
 // Serif monospace families for letter quality, the likeliest first.
 constexpr std::array<const char*, 4> serifFamilies = {"Nimbus Mono PS", "FreeMono", "Courier New", "Courier 10 Pitch"};
 
-using Matches = std::array<FcPattern*, 4>;
+// A bold face is at least demibold.
+constexpr int boldFrom = FC_WEIGHT_DEMIBOLD;
 
-void FreeMatches(Matches& matches)
-{
-    for (FcPattern*& match : matches) {
-        if (match) FcPatternDestroy(match);
-        match = nullptr;
-    }
-}
-
-// Fontconfig's best faces for the styles; it falls back to another family
-// (and marks a bold or oblique it lacks to be made up) rather than fail.
-Matches MatchFaces(const std::string& family)
-{
-    Matches matches{};
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, faceStyles[i].weight);
-        FcPatternAddInteger(pattern, FC_SLANT, faceStyles[i].slant);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        matches[i] = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-    }
-    return matches;
-}
-
-bool Found(const Matches& matches)
-{
-    for (FcPattern* match : matches)
-        if (!match) return false;
-    return true;
-}
+struct ListedFace {
+    FaceSource source;
+    int weight = FC_WEIGHT_REGULAR;
+    bool slanted = false;
+    bool monospace = false;
+};
 
 bool HasFamily(FcPattern* match, const std::string& family)
 {
@@ -75,96 +39,154 @@ bool IsMonospace(FcPattern* match)
     return FcPatternGetInteger(match, FC_SPACING, 0, &spacing) == FcResultMatch && spacing >= FC_MONO;
 }
 
-// Fontconfig asks for an oblique it makes up from the upright face with a
-// shear in the pattern's matrix, which cairo leaves to the caller.
-double MadeUpSlant(FcPattern* match)
+// The family fontconfig's configuration gives for the name (its regular
+// face); empty when there is no font at all.
+std::string MatchFamily(const std::string& family, bool& hasName, bool& monospace)
 {
-    FcMatrix* matrix = nullptr;
-    return FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix ? matrix->xy : 0.0;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string found;
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+        found = reinterpret_cast<const char*>(name);
+        hasName = HasFamily(match, family);
+        monospace = IsMonospace(match);
+    }
+    if (match) FcPatternDestroy(match);
+    return found;
 }
 
-bool MadeUpBold(FcPattern* match)
+// The family's faces that a PDF can embed as subsets: TrueType and CFF
+// outlines (a Type 1 copy of the same face is left out).
+std::vector<ListedFace> ListFaces(const std::string& family)
 {
-    FcBool embolden = FcFalse;
-    return FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch && embolden;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_SPACING, FC_FONTFORMAT, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::vector<ListedFace> faces;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern* font = set->fonts[i];
+        FcChar8 *file = nullptr, *format = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch ||
+            FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch)
+            continue;
+        const std::string kind = reinterpret_cast<const char*>(format);
+        if (kind != "TrueType" && kind != "CFF") continue;
+        ListedFace face;
+        face.source.path = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(font, FC_INDEX, 0, &face.source.index);
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
+        int slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+        face.slanted = slant != FC_SLANT_ROMAN;
+        face.monospace = IsMonospace(font);
+        faces.push_back(face);
+    }
+    if (set) FcFontSetDestroy(set);
+    return faces;
 }
 
-bool AllFacesOwn(const Matches& matches)
+// The face nearest the weight among those of the kind; nullptr when none.
+const ListedFace* Nearest(const std::vector<ListedFace>& faces, bool bold, bool slanted)
 {
-    for (FcPattern* match : matches)
-        if (MadeUpSlant(match) != 0 || MadeUpBold(match)) return false;
+    const int target = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    const ListedFace* best = nullptr;
+    for (const ListedFace& face : faces) {
+        if ((face.weight >= boldFrom) != bold || face.slanted != slanted) continue;
+        if (!best || std::abs(face.weight - target) < std::abs(best->weight - target)) best = &face;
+    }
+    return best;
+}
+
+// The four styles from the family's own faces; a style it lacks is made up
+// from the nearest one it has: emboldened, or sheared so that italic leans
+// whatever fontconfig's configuration makes up. False when the family has
+// no upright face to start from.
+bool TakeStyles(const std::vector<ListedFace>& faces, const std::string& family, FamilyFaces& found, bool& allOwn)
+{
+    if (!Nearest(faces, false, false)) return false;
+    allOwn = true;
+    for (int style = 0; style < 4; ++style) {
+        const bool bold = style & 1, italic = style & 2;
+        const ListedFace* face = Nearest(faces, bold, italic);
+        FaceSource source;
+        if (face) {
+            source = face->source;
+        } else {
+            allOwn = false;
+            const ListedFace* lighter = Nearest(faces, false, italic);
+            const ListedFace* upright = Nearest(faces, bold, false);
+            face = lighter ? lighter : upright ? upright : Nearest(faces, false, false);
+            source = face->source;
+            source.madeUpBold = bold && face->weight < boldFrom;
+            source.slant = italic && !face->slanted ? madeUpSlant : 0.0;
+        }
+        found.styles[style] = source;
+    }
+    found.family = family;
     return true;
 }
 
-// Takes the matches into the typeface's faces (and frees them).
-void MakeTypeface(Typeface& typeface, Matches& matches)
+bool AllMonospace(const std::vector<ListedFace>& faces)
 {
-    FcChar8* found = nullptr;
-    if (FcPatternGetString(matches[0], FC_FAMILY, 0, &found) == FcResultMatch)
-        typeface.family = reinterpret_cast<const char*>(found);
-    for (std::size_t i = 0; i < matches.size(); ++i) {
-        // Sheared by the text's font matrix, which a PDF keeps: cairo's own
-        // made-up oblique comes out upright in a PDF's embedded font.
-        typeface.slant[i] = MadeUpSlant(matches[i]);
-        typeface.faces[i] = cairo_ft_font_face_create_for_pattern(matches[i]);
-    }
-    FreeMatches(matches);
-}
-
-// The family asked for; an unknown one falls back to a monospace family, and
-// the default one to the package's family of four faces when it lacks some.
-Matches MatchMainFamily(FontSet& fonts, const std::string& family)
-{
-    Matches matches = MatchFaces(family);
-    if (!Found(matches)) return matches;
-    const bool generic = IsGenericFamily(family);
-    fonts.familyFellBack = !generic && !HasFamily(matches[0], family);
-    if (fonts.familyFellBack && !IsMonospace(matches[0])) {
-        FreeMatches(matches);
-        matches = MatchFaces("monospace");
-        if (!Found(matches)) return matches;
-    }
-    if ((generic || fonts.familyFellBack) && !AllFacesOwn(matches)) {
-        Matches full = MatchFaces(fullFamily);
-        if (Found(full) && HasFamily(full[0], fullFamily) && AllFacesOwn(full)) {
-            FreeMatches(matches);
-            return full;
-        }
-        FreeMatches(full);
-    }
-    return matches;
-}
-
-// The first serif monospace family installed; none leaves the family's own.
-Matches MatchSerifFamily()
-{
-    for (const char* family : serifFamilies) {
-        Matches matches = MatchFaces(family);
-        if (Found(matches) && HasFamily(matches[0], family) && IsMonospace(matches[0])) return matches;
-        FreeMatches(matches);
-    }
-    return {};
+    for (const ListedFace& face : faces)
+        if (!face.monospace) return false;
+    return !faces.empty();
 }
 
 }  // namespace
 
-bool FindTypefaces(FontSet& fonts, const std::string& family, std::string& error)
+bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, std::string& error)
 {
-    Matches main = MatchMainFamily(fonts, family);
-    if (!Found(main)) {
-        FreeMatches(main);
-        error = "no font found for " + family;
-        return false;
+    bool hasName = false, monospace = false;
+    std::string name = MatchFamily(family, hasName, monospace);
+    const bool generic = IsGenericFamily(family);
+    fellBack = !generic && !hasName;
+    if (fellBack && !monospace) name = MatchFamily("monospace", hasName, monospace);
+    bool allOwn = false;
+    const bool usable = !name.empty() && TakeStyles(ListFaces(name), name, found, allOwn);
+    if (!usable || ((generic || fellBack) && !allOwn)) {
+        FamilyFaces full;
+        bool fullOwn = false;
+        if (TakeStyles(ListFaces(fullFamily), fullFamily, full, fullOwn) && (fullOwn || !usable)) {
+            found = full;
+            fellBack = !generic && strcasecmp(family.c_str(), fullFamily) != 0;
+            return true;
+        }
     }
-    Matches serif = MatchSerifFamily();
-    fonts.serifFound = Found(serif);
-    if (!fonts.serifFound) serif = MatchMainFamily(fonts, family);
-    MakeTypeface(fonts.typefaces[0], main);
-    if (!Found(serif)) {
-        FreeMatches(serif);
-        error = "no font found for " + family;
-        return false;
+    if (!usable) error = "no font found for " + family;
+    return usable;
+}
+
+bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bool read = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = read ? std::ftell(file) : -1;
+    read = size > 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(size));
+        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }
-    MakeTypeface(fonts.typefaces[1], serif);
-    return true;
+    std::fclose(file);
+    return read;
+}
+
+bool FindSerifFamily(FamilyFaces& found)
+{
+    for (const char* family : serifFamilies) {
+        const std::vector<ListedFace> faces = ListFaces(family);
+        bool allOwn = false;
+        if (AllMonospace(faces) && TakeStyles(faces, family, found, allOwn)) return true;
+    }
+    return false;
 }

@@ -2,24 +2,19 @@
 // (Windows): the program's own DejaVu Sans Mono by default, the usual
 // monospace families of the Windows fonts folder by name, Courier New for
 // letter quality. The PDF then names each face as its file does.
-#include <cairo-ft.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <strings.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
-#include <vector>
 
+#include "documentfiles.h"
 #include "faces.h"
 #include "fontfolders.h"
+#include "hostfiles.h"
 
 namespace {
 
-// A family's files for its four styles, in the order of Typeface::faces; a
+// A family's files for its four styles (regular, bold, italic, bold italic); a
 // style without its file (or without one at all) is made up from the
 // regular face.
 struct FamilyFiles {
@@ -36,105 +31,68 @@ constexpr std::array<FamilyFiles, 4> families = {{
 // The serif monospace family of letter quality that Windows has.
 const FamilyFiles& serifFamily = families[2];
 
-// The lean of a made-up oblique, as fontconfig gives it.
-constexpr double madeUpSlant = 0.2;
-
-// A face read whole into memory (a UTF-8 folder name would defeat
-// FreeType's own opening of a file); cairo's face owns both.
-struct LoadedFace {
-    std::vector<FT_Byte> bytes;
-    FT_Face face = nullptr;
-};
-
-const cairo_user_data_key_t loadedKey{};
-
-void FreeLoaded(void* data)
+// The file's path in the first folder that has it; empty when none does.
+std::string FindFile(std::string_view file)
 {
-    auto* loaded = static_cast<LoadedFace*>(data);
-    FT_Done_Face(loaded->face);
-    delete loaded;
-}
-
-FT_Library Library()
-{
-    static FT_Library library = nullptr;
-    if (!library && FT_Init_FreeType(&library) != 0) library = nullptr;
-    return library;
-}
-
-cairo_font_face_t* LoadFace(const std::string& path)
-{
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!in || !Library()) return nullptr;
-    auto* loaded = new LoadedFace;
-    loaded->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (FT_New_Memory_Face(Library(), loaded->bytes.data(), static_cast<FT_Long>(loaded->bytes.size()), 0,
-                           &loaded->face) != 0) {
-        delete loaded;
-        return nullptr;
+    for (const std::string& folder : FontFolders()) {
+        const std::string path = folder + "\\" + std::string(file);
+        if (KindOfName(path) == NameKind::Regular) return path;
     }
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(loaded->face, 0);
-    if (cairo_font_face_set_user_data(face, &loadedKey, loaded, FreeLoaded) != CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(face);
-        FreeLoaded(loaded);
-        return nullptr;
-    }
-    return face;
+    return {};
 }
 
-// The file's face from the first folder that has it.
-cairo_font_face_t* FindFile(std::string_view file)
+// The family's four styles; false when it has no regular face. A made-up
+// bold is drawn emboldened, a made-up oblique sheared, as fontconfig's are.
+bool TakeStyles(FamilyFaces& found, const FamilyFiles& family)
 {
-    for (const std::string& folder : FontFolders())
-        if (cairo_font_face_t* face = LoadFace(folder + "\\" + std::string(file))) return face;
-    return nullptr;
-}
-
-// The family's four faces; false (and no faces) when it has no regular one.
-bool MakeTypeface(Typeface& typeface, const FamilyFiles& family)
-{
+    const std::string regular = FindFile(family.files[0]);
+    if (regular.empty()) return false;
     for (int style = 0; style < 4; ++style) {
-        cairo_font_face_t* face = family.files[style].empty() ? nullptr : FindFile(family.files[style]);
-        const bool own = face != nullptr;
-        typeface.faces[style] = own ? face : FindFile(family.files[0]);
-        if (!typeface.faces[style]) {
-            for (cairo_font_face_t*& made : typeface.faces) {
-                if (made) cairo_font_face_destroy(made);
-                made = nullptr;
-            }
-            return false;
-        }
-        // A made-up bold is drawn emboldened, a made-up oblique leans by the
-        // font matrix (which a PDF keeps), as fontconfig's are.
-        if (!own && (style & 1)) cairo_ft_font_face_set_synthesize(typeface.faces[style], CAIRO_FT_SYNTHESIZE_BOLD);
-        typeface.slant[style] = !own && (style & 2) ? madeUpSlant : 0.0;
+        const std::string own = family.files[style].empty() ? std::string() : FindFile(family.files[style]);
+        FaceSource& source = found.styles[style];
+        source = FaceSource{};
+        source.path = own.empty() ? regular : own;
+        source.madeUpBold = own.empty() && (style & 1);
+        source.slant = own.empty() && (style & 2) ? madeUpSlant : 0.0;
     }
-    typeface.family = family.family;
+    found.family = family.family;
     return true;
-}
-
-// The first family there is, from the default on.
-const FamilyFiles* MakeFirstTypeface(Typeface& typeface)
-{
-    for (const FamilyFiles& family : families)
-        if (MakeTypeface(typeface, family)) return &family;
-    return nullptr;
 }
 
 }  // namespace
 
-bool FindTypefaces(FontSet& fonts, const std::string& family, std::string& error)
+bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, std::string& error)
 {
-    const FamilyFiles* found = nullptr;
     for (const FamilyFiles& files : families)
-        if (strcasecmp(files.family, family.c_str()) == 0 && MakeTypeface(fonts.typefaces[0], files)) found = &files;
-    fonts.familyFellBack = !found && !IsGenericFamily(family);
-    if (!found) found = MakeFirstTypeface(fonts.typefaces[0]);
-    if (!found) {
-        error = "no font found for " + family;
-        return false;
+        if (strcasecmp(files.family, family.c_str()) == 0 && TakeStyles(found, files)) {
+            fellBack = false;
+            return true;
+        }
+    fellBack = !IsGenericFamily(family);
+    for (const FamilyFiles& files : families)
+        if (TakeStyles(found, files)) return true;
+    error = "no font found for " + family;
+    return false;
+}
+
+bool FindSerifFamily(FamilyFaces& found) { return TakeStyles(found, serifFamily); }
+
+// Through the host, which takes the UTF-8 names of the folders as they are.
+bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    const int fd = OpenDocument(path);
+    if (fd < 0) return false;
+    const long long size = RegularFileSize(fd);
+    bool read = size > 0;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::size_t have = 0;
+        while (read && have < bytes.size()) {
+            const long got = ReadHost(fd, bytes.data() + have, static_cast<long>(bytes.size() - have));
+            read = got > 0;
+            if (read) have += static_cast<std::size_t>(got);
+        }
     }
-    fonts.serifFound = MakeTypeface(fonts.typefaces[1], serifFamily);
-    if (!fonts.serifFound) MakeTypeface(fonts.typefaces[1], *found);
-    return true;
+    CloseHost(fd);
+    return read;
 }

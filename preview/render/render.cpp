@@ -1,12 +1,13 @@
 #include "render.h"
 
-#include <cairo-pdf.h>
 #include <cairo-svg.h>
 
 #include <cmath>
 
 #include "draw.h"
 #include "fonts.h"
+#include "pdffile.h"
+#include "picture.h"
 #include "pngfile.h"
 
 #ifndef ORV_VERSION
@@ -18,9 +19,9 @@ struct RendererState {
     RenderTarget target;
     FontSet fonts;
     TextBuffers buffers;
-    cairo_surface_t* document = nullptr;  // the PDF, open from start to end
-    cairo_t* cr = nullptr;
-    cairo_surface_t* picture = nullptr;   // PNG: reused while the sheets keep their size and kind
+    PdfFile pdf;
+    bool pdfStarted = false;
+    PictureBand band;  // PNG: reused while the sheets keep their size and kind
     bool targetFailed = false;
 };
 
@@ -29,24 +30,22 @@ Renderer::Renderer() = default;
 Renderer::~Renderer()
 {
     if (!state) return;
-    if (state->cr) cairo_destroy(state->cr);
-    if (state->document) cairo_surface_destroy(state->document);
-    if (state->picture) cairo_surface_destroy(state->picture);
+    FreePdfFile(state->pdf);
     FreeFonts(state->fonts);
 }
 
 namespace {
 
-cairo_status_t WriteBytes(void* closure, const unsigned char* bytes, unsigned int count)
+bool WriteFileBytes(void* closure, const unsigned char* bytes, std::size_t count)
 {
     RendererState& state = *static_cast<RendererState*>(closure);
     if (!state.targetFailed && !state.target.write(bytes, count)) state.targetFailed = true;
-    return state.targetFailed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
+    return !state.targetFailed;
 }
 
-bool WritePngBytes(void* closure, const unsigned char* bytes, std::size_t count)
+cairo_status_t WriteBytes(void* closure, const unsigned char* bytes, unsigned int count)
 {
-    return WriteBytes(closure, bytes, static_cast<unsigned int>(count)) == CAIRO_STATUS_SUCCESS;
+    return WriteFileBytes(closure, bytes, count) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 bool TargetFailed(RendererState& state)
@@ -55,11 +54,23 @@ bool TargetFailed(RendererState& state)
     return false;
 }
 
-// False after a failure, noted as the target's or as cairo's own.
+// The families found so far, for the program's warnings.
+void NoteFonts(Renderer& renderer)
+{
+    const FontSet& fonts = renderer.state->fonts;
+    renderer.familyFound = fonts.typefaces[0].family;
+    renderer.familyFellBack = fonts.familyFellBack;
+    if (fonts.serifFound) renderer.serifFound = fonts.typefaces[1].family;
+}
+
+// False after a failure, noted as the target's, the fonts' or cairo's own.
 bool Check(Renderer& renderer, cairo_status_t status)
 {
-    if (status == CAIRO_STATUS_SUCCESS && !renderer.state->targetFailed) return true;
-    if (!renderer.state->targetFailed && renderer.error.empty()) renderer.error = cairo_status_to_string(status);
+    RendererState& state = *renderer.state;
+    NoteFonts(renderer);
+    if (status == CAIRO_STATUS_SUCCESS && !state.targetFailed && state.fonts.error.empty()) return true;
+    if (!state.targetFailed && renderer.error.empty())
+        renderer.error = state.fonts.error.empty() ? cairo_status_to_string(status) : state.fonts.error;
     return false;
 }
 
@@ -74,45 +85,30 @@ void PaintPaper(cairo_t* cr)
 bool RenderPdfPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
-    cairo_pdf_surface_set_size(state.document, page.width / UnitsPerPointX, page.height / UnitsPerPointY);
-    DrawPage(state.cr, page, state.fonts, state.buffers, 0);
-    cairo_show_page(state.cr);
-    return Check(renderer, cairo_status(state.cr));
+    const bool written = WritePdfPage(state.pdf, page, state.fonts);
+    NoteFonts(renderer);
+    if (written) return true;
+    if (!state.targetFailed && renderer.error.empty())
+        renderer.error = state.fonts.error.empty() ? "the page cannot be compressed" : state.fonts.error;
+    return false;
 }
 
-// A sheet in black ink is drawn as ink coverage (A8) and written as grey,
-// a quarter of the bytes of RGB; a sheet with colour as RGB.
+// A sheet in black ink is drawn as ink coverage and written as grey, a
+// quarter of the bytes of RGB; a sheet with colour as RGB.
 bool RenderPngPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
-    const double scale = PixelsPerPoint(state.setup);
-    const int width = std::max(1, static_cast<int>(std::lround(page.width / UnitsPerPointX * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(page.height / UnitsPerPointY * scale)));
-    const cairo_format_t format = HasColour(page) ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_A8;
-    if (state.picture && (cairo_image_surface_get_width(state.picture) != width ||
-                          cairo_image_surface_get_height(state.picture) != height ||
-                          cairo_image_surface_get_format(state.picture) != format)) {
-        cairo_surface_destroy(state.picture);
-        state.picture = nullptr;
-    }
-    if (!state.picture) state.picture = cairo_image_surface_create(format, width, height);
-    if (!Check(renderer, cairo_surface_status(state.picture))) return false;
-    cairo_t* cr = cairo_create(state.picture);
-    if (format == CAIRO_FORMAT_A8) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    } else {
-        PaintPaper(cr);
-    }
-    cairo_scale(cr, scale, scale);
-    DrawPage(cr, page, state.fonts, state.buffers, scale);
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    if (!Check(renderer, drawn)) return false;
+    const int dpi = state.setup.dpi;
     if (!state.target.begin(page.number)) return TargetFailed(state);
-    if (!WritePng(state.picture, state.setup.dpi, WritePngBytes, &state)) {
-        if (!state.targetFailed && renderer.error.empty()) renderer.error = "the picture cannot be encoded";
+    PngWriter writer;
+    const bool written =
+        StartPng(writer, PictureWidth(page, dpi), PictureHeight(page, dpi), !HasColour(page), dpi, WriteFileBytes, &state) &&
+        DrawPicture(page, dpi, state.fonts, state.buffers, state.band, writer, renderer.error) &&
+        state.fonts.error.empty() && EndPng(writer);
+    NoteFonts(renderer);
+    if (!written) {
+        if (!state.targetFailed && renderer.error.empty())
+            renderer.error = state.fonts.error.empty() ? "the picture cannot be encoded" : state.fonts.error;
         return false;
     }
     return state.target.end(page.number) || TargetFailed(state);
@@ -127,7 +123,7 @@ bool RenderSvgPage(Renderer& renderer, const Page& page)
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     cairo_t* cr = cairo_create(surface);
     PaintPaper(cr);
-    DrawPage(cr, page, state.fonts, state.buffers, 0);
+    DrawPage(cr, page, state.fonts, state.buffers);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
@@ -146,20 +142,12 @@ bool StartRenderer(Renderer& renderer, const RenderSetup& setup, RenderTarget ta
     cairo_matrix_t device;
     if (setup.format == OutputFormat::Png) cairo_matrix_init_scale(&device, PixelsPerPoint(setup), PixelsPerPoint(setup));
     else cairo_matrix_init_identity(&device);
-    if (!LoadFonts(state.fonts, setup.fontFamily, device, renderer.error)) return false;
-    renderer.familyFound = state.fonts.typefaces[0].family;
-    renderer.familyFellBack = state.fonts.familyFellBack;
-    if (state.fonts.serifFound) renderer.serifFound = state.fonts.typefaces[1].family;
+    StartFonts(state.fonts, setup.fontFamily, device);
     if (setup.format != OutputFormat::Pdf) return true;
-
     if (!state.target.begin(0)) return TargetFailed(state);
-    // The size is set again for each sheet before it is drawn.
-    state.document = cairo_pdf_surface_create_for_stream(WriteBytes, &state, 612, 792);
-    if (!Check(renderer, cairo_surface_status(state.document))) return false;
-    cairo_pdf_surface_set_metadata(state.document, CAIRO_PDF_METADATA_CREATOR, "prnview " ORV_VERSION);
-    if (!setup.title.empty()) cairo_pdf_surface_set_metadata(state.document, CAIRO_PDF_METADATA_TITLE, setup.title.c_str());
-    state.cr = cairo_create(state.document);
-    return Check(renderer, cairo_status(state.cr));
+    StartPdfFile(state.pdf, WriteFileBytes, &state, setup.title, "prnview " ORV_VERSION);
+    state.pdfStarted = true;
+    return true;
 }
 
 bool RenderPage(Renderer& renderer, const Page& page)
@@ -177,12 +165,12 @@ bool EndRenderer(Renderer& renderer)
 {
     RendererState& state = *renderer.state;
     if (state.targetFailed || !renderer.error.empty()) return false;
-    if (!state.document) return true;
-    cairo_destroy(state.cr);
-    state.cr = nullptr;
-    cairo_surface_finish(state.document);
-    const cairo_status_t status = cairo_surface_status(state.document);
-    cairo_surface_destroy(state.document);
-    state.document = nullptr;
-    return Check(renderer, status) && (state.target.end(0) || TargetFailed(state));
+    if (!state.pdfStarted) return true;
+    state.pdfStarted = false;
+    std::string error;
+    if (!FinishPdfFile(state.pdf, error)) {
+        if (!state.targetFailed && renderer.error.empty()) renderer.error = error.empty() ? "cannot be written" : error;
+        return false;
+    }
+    return state.target.end(0) || TargetFailed(state);
 }

@@ -20,8 +20,11 @@ namespace {
 
 // Unstripped, with the symbol table; the terminal's capabilities (terminfo,
 // character sets, monochrome looks) brought the programs to about 420 KB.
-// Unoptimised, with debug information, they are megabytes.
+// Unoptimised, with debug information, they are megabytes. prnview holds a
+// printer model of two families and a PDF writer of its own, and has a
+// budget of its own.
 constexpr std::uintmax_t sizeLimit = 400 * 1000;
+constexpr std::uintmax_t prnviewSizeLimit = 560 * 1000;
 
 std::vector<std::string> ProgramNames() {
     std::vector<std::string> names;
@@ -51,7 +54,7 @@ std::vector<std::string> FilesUnder(const fs::path& root) {
 }
 
 // One build serves both checks: it is the slow part.
-TEST(PlainBuild, BuildsEveryProgramUnder400KBThatInstallsRightAfter) {
+TEST(PlainBuild, BuildsEveryProgramWithinItsSizeThatInstallsRightAfter) {
     WorkDir dir;
     PipedRun configured = Configure(dir.path, {"GTest", "vterm", "benchmark"});
     ASSERT_TRUE(ExitedWith(configured.status, 0)) << DescribeExit(configured.status) << configured.out
@@ -66,7 +69,7 @@ TEST(PlainBuild, BuildsEveryProgramUnder400KBThatInstallsRightAfter) {
     for (const std::string& name : ProgramNames()) {
         const fs::path program = dir.path / "bin" / name;
         ASSERT_TRUE(fs::is_regular_file(program) && access(program.c_str(), X_OK) == 0) << program;
-        EXPECT_LT(fs::file_size(program), sizeLimit) << program;
+        EXPECT_LT(fs::file_size(program), name == "prnview" ? prnviewSizeLimit : sizeLimit) << program;
         PipedRun version = RunTool(program.string(), {"--version"});
         EXPECT_EQ(version.out, VersionLine(name)) << DescribeExit(version.status) << version.err;
     }

@@ -26,6 +26,27 @@ namespace {
 // A stream of a megabyte in a sanitizer build on a loaded machine.
 constexpr milliseconds longRun{120000};
 
+// The sanitizers keep memory of their own: no bound on the program's holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The largest of the children this test has reaped, in KB.
+long PeakOfChildren()
+{
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return children.ru_maxrss;
+}
+
 std::map<std::string, std::string> Snapshot(const fs::path& dir)
 {
     std::map<std::string, std::string> files;
@@ -189,7 +210,7 @@ TEST_F(Prnview, ATerminalAsStandardInputOrOutputIsAWrongCommandLine)
     }
 }
 
-TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
+TEST_F(Prnview, PicturesAreOneFileASheetWithTheDotsAndRules)
 {
     // Two columns of 8 dots at 60 dpi, then underlined text, then a sheet
     // with one character. At 144 dpi: dots 4.8 x 16 px at (36, 36).
@@ -206,7 +227,7 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
     const Rgb white{255, 255, 255}, black{0, 0, 0};
     for (int y = 34; y < 55; ++y) {
         for (int x = 34; x < 44; ++x) {
-            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // the edges' rounding
+            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // partly covered at the edges
             const bool dot = x > 36 && x < 40 && y > 36 && y < 52;
             EXPECT_EQ(first.At(x, y), dot ? black : white) << x << "," << y;
         }
@@ -320,13 +341,7 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
 // The sanitizers' own memory would not.
 TEST_F(Prnview, AFloodOfImagesStaysWithinTheSheetsBudget)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers keep memory of their own";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers keep memory of their own";
-#endif
-#endif
+    if (sanitized) GTEST_SKIP() << "the sanitizers keep memory of their own";
     std::mt19937 random(7);
     const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 38, 39, 40};
     std::string flood;
@@ -342,11 +357,31 @@ TEST_F(Prnview, AFloodOfImagesStaysWithinTheSheetsBudget)
         PipedRun run = Run({"-q", "-o", output, "flood.prn"}, "", longRun);
         ASSERT_TRUE(ExitedWith(run.status, 0)) << output << ": " << DescribeExit(run.status) << run.err;
     }
-    // The largest of the children this test has reaped.
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     constexpr long sheetBudgetKilobytes = 64 * 1024;
-    EXPECT_LT(children.ru_maxrss, 3 * sheetBudgetKilobytes) << "KB";
+    EXPECT_LT(PeakOfChildren(), 3 * sheetBudgetKilobytes) << "KB";
+}
+
+// A few dots in colour on 200 x 200 in at 80 dpi: a picture of 16,000 x
+// 16,000 pixels, a gigabyte as one RGB surface and a quarter of one in
+// grey, drawn a band at a time in a few megabytes either way.
+TEST_F(Prnview, APictureOfLargePaperIsDrawnInBands)
+{
+    if (sanitized) GTEST_SKIP() << "the sanitizers keep memory of their own";
+    const std::string dots("\x1bK\x02\x00\xff\xff", 6);
+    WriteFile(dir.path / "colour.prn", "\x1br\x02" + dots);
+    WriteFile(dir.path / "grey.prn", dots);
+    for (const char* name : {"grey", "colour"}) {
+        PipedRun run = Run({"-q", "--paper", "200x200in", "--dpi", "80", "-o", std::string(name) + ".png",
+                            std::string(name) + ".prn"},
+                           "", longRun);
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << name << ": " << DescribeExit(run.status) << run.err;
+        const fs::path picture = dir.path / (std::string(name) + "-1.png");
+        EXPECT_EQ(PngColourType(picture), name == std::string("grey") ? 0 : 2);
+        // The size, from the header.
+        const std::string head = ReadFile(picture).substr(16, 8);
+        EXPECT_EQ(head, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)) << name;
+        EXPECT_LT(PeakOfChildren(), 32 * 1024) << name << ", KB";
+    }
 }
 
 TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
@@ -489,17 +524,18 @@ TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
 
 // A fontconfig setup of its own: these font files, and monospace meaning
 // the first family named.
-void WriteFontConfig(const fs::path& dir, const std::vector<fs::path>& files, const std::string& monospace)
+void WriteFontConfig(const fs::path& dir, const std::vector<fs::path>& files, const std::string& monospace,
+                     bool systemRules)
 {
-    fs::create_directory(dir / "fonts");
+    fs::create_directories(dir / "fonts");
     for (const fs::path& file : files) {
         ASSERT_TRUE(fs::exists(file)) << file;
         fs::create_symlink(file, dir / "fonts" / file.filename());
     }
+    const std::string rules = systemRules ? "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n" : "";
     WriteFile(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                                   "<fontconfig>\n  <dir>" + (dir / "fonts").string() + "</dir>\n  <cachedir>" +
-                                  (dir / "cache").string() + "</cachedir>\n"
-                                  "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
+                                  (dir / "cache").string() + "</cachedir>\n" + rules +
                                   "  <alias binding=\"strong\"><family>monospace</family><prefer><family>" + monospace +
                                   "</family></prefer></alias>\n</fontconfig>\n");
 }
@@ -509,57 +545,64 @@ void WriteFontConfig(const fs::path& dir, const std::vector<fs::path>& files, co
 int Baseline(int line, double dpi) { return static_cast<int>((270 + 105 + 180 * line) / 1080.0 * dpi); }
 
 // A family with no italic and no bold face of its own (Nimbus Mono PS here,
-// its regular face alone) beside the package's family of four faces.
+// its regular face alone) beside the package's family of four faces, with
+// the system's rules (which make up an oblique and a bold for fontconfig's
+// match) and without them: the program makes them up itself.
 TEST_F(Prnview, ItalicAndBoldShowInThePdfWhateverTheFonts)
 {
     const fs::path dejavu = "/usr/share/fonts/truetype/dejavu", urw = "/usr/share/fonts/opentype/urw-base35";
-    WriteFontConfig(dir.path,
-                    {urw / "NimbusMonoPS-Regular.otf", dejavu / "DejaVuSansMono.ttf", dejavu / "DejaVuSansMono-Bold.ttf",
-                     dejavu / "DejaVuSansMono-Oblique.ttf", dejavu / "DejaVuSansMono-BoldOblique.ttf"},
-                    "Nimbus Mono PS");
-    WriteFile(dir.path / "styles.prn", "I\r\n\r\n\x1b" "4I\x1b" "5\r\n\r\nHHHH\r\n\r\n\x1b" "EHHHH\r\n");
-    auto run = [&](std::vector<std::string> args) {
-        RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
-        options.args = std::move(args);
-        options.env = {"FONTCONFIG_FILE=" + (dir.path / "fonts.conf").string()};
-        return RunPiped(options, "");
-    };
-
-    // fontconfig's monospace lacks faces: the family of four is preferred.
-    PipedRun preferred = run({"-o", "default.pdf", "styles.prn"});
-    ASSERT_TRUE(ExitedWith(preferred.status, 0)) << DescribeExit(preferred.status) << preferred.err;
-    EXPECT_EQ(preferred.err, "");
-    const PdfDocument pdf = ReadPdf(dir.path / "default.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
-    ASSERT_EQ(pdf.pages[0].words.size(), 4u) << testing::PrintToString(PageText(pdf.pages[0]));
-    EXPECT_NE(pdf.pages[0].words[1].font.find("DejaVuSansMono-Oblique"), std::string::npos) << pdf.pages[0].words[1].font;
-
-    // Asked for, the family's faces are made up, and show so in a viewer.
-    for (const char* format : {"pdf", "png"}) {
-        PipedRun made = run({"--font", "Nimbus Mono PS", "-f", format, "-o", "made."s + format, "styles.prn"});
-        ASSERT_TRUE(ExitedWith(made.status, 0)) << DescribeExit(made.status) << made.err;
-        EXPECT_EQ(made.err, "") << format;
-        constexpr double dpi = 288;
-        const Picture picture = format == "pdf"s ? RasterisePdf(dir.path / "made.pdf", 0, dpi, dpi) : [&] {
-            PipedRun big = run({"--font", "Nimbus Mono PS", "--dpi", "288", "-o", "big.png", "styles.prn"});
-            EXPECT_TRUE(ExitedWith(big.status, 0)) << big.err;
-            return ReadPng(dir.path / "big-1.png");
-        }();
-        ASSERT_GT(picture.width, 0) << format;
-        auto lean = [&](int line) {
-            const int base = Baseline(line, dpi);
-            return InkColumn(picture, base - 24, base - 16) - InkColumn(picture, base - 10, base - 2);
+    for (const bool systemRules : {true, false}) {
+        const fs::path home = dir.path / (systemRules ? "rules" : "bare");
+        WriteFontConfig(home,
+                        {urw / "NimbusMonoPS-Regular.otf", dejavu / "DejaVuSansMono.ttf", dejavu / "DejaVuSansMono-Bold.ttf",
+                         dejavu / "DejaVuSansMono-Oblique.ttf", dejavu / "DejaVuSansMono-BoldOblique.ttf"},
+                        "Nimbus Mono PS", systemRules);
+        WriteFile(home / "styles.prn", "I\r\n\r\n\x1b" "4I\x1b" "5\r\n\r\nHHHH\r\n\r\n\x1b" "EHHHH\r\n");
+        auto run = [&](std::vector<std::string> args) {
+            RunOptions options = ProgramIn(PRNVIEW_PATH, home.string());
+            options.args = std::move(args);
+            options.env = {"FONTCONFIG_FILE=" + (home / "fonts.conf").string()};
+            return RunPiped(options, "");
         };
-        EXPECT_NEAR(lean(0), 0, 0.5) << format;
-        EXPECT_GT(lean(2), 2.0) << format;
-        const int regular = InkCount(picture, Baseline(4, dpi) - 30, Baseline(4, dpi) + 2);
-        const int bold = InkCount(picture, Baseline(6, dpi) - 30, Baseline(6, dpi) + 2);
-        EXPECT_GT(regular, 100) << format;
-        EXPECT_GT(bold, regular * 5 / 4) << format;
-        if (format == "pdf"s) {
-            const PdfDocument made = ReadPdf(dir.path / "made.pdf");
-            ASSERT_EQ(made.pages.size(), 1u);
-            EXPECT_EQ(PageText(made.pages[0]), U"I I HHHH HHHH");
+        SCOPED_TRACE(systemRules ? "with the system's rules" : "without them");
+
+        // fontconfig's monospace lacks faces: the family of four is preferred.
+        PipedRun preferred = run({"-o", "default.pdf", "styles.prn"});
+        ASSERT_TRUE(ExitedWith(preferred.status, 0)) << DescribeExit(preferred.status) << preferred.err;
+        EXPECT_EQ("", preferred.err);
+        const PdfDocument pdf = ReadPdf(home / "default.pdf");
+        ASSERT_EQ(1u, pdf.pages.size());
+        ASSERT_EQ(4u, pdf.pages[0].words.size()) << testing::PrintToString(PageText(pdf.pages[0]));
+        EXPECT_NE(pdf.pages[0].words[1].font.find("DejaVuSansMono-Oblique"), std::string::npos)
+            << pdf.pages[0].words[1].font;
+
+        // Asked for, the family's faces are made up, and show so in a viewer.
+        for (const char* format : {"pdf", "png"}) {
+            PipedRun made = run({"--font", "Nimbus Mono PS", "-f", format, "-o", "made."s + format, "styles.prn"});
+            ASSERT_TRUE(ExitedWith(made.status, 0)) << DescribeExit(made.status) << made.err;
+            EXPECT_EQ("", made.err) << format;
+            constexpr double dpi = 288;
+            const Picture picture = format == "pdf"s ? RasterisePdf(home / "made.pdf", 0, dpi, dpi) : [&] {
+                PipedRun big = run({"--font", "Nimbus Mono PS", "--dpi", "288", "-o", "big.png", "styles.prn"});
+                EXPECT_TRUE(ExitedWith(big.status, 0)) << big.err;
+                return ReadPng(home / "big-1.png");
+            }();
+            ASSERT_GT(picture.width, 0) << format;
+            auto lean = [&](int line) {
+                const int base = Baseline(line, dpi);
+                return InkColumn(picture, base - 24, base - 16) - InkColumn(picture, base - 10, base - 2);
+            };
+            EXPECT_NEAR(0, lean(0), 0.5) << format;
+            EXPECT_GT(lean(2), 2.0) << format;
+            const int regular = InkCount(picture, Baseline(4, dpi) - 30, Baseline(4, dpi) + 2);
+            const int bold = InkCount(picture, Baseline(6, dpi) - 30, Baseline(6, dpi) + 2);
+            EXPECT_GT(regular, 100) << format;
+            EXPECT_GT(bold, regular * 5 / 4) << format;
+            if (format == "pdf"s) {
+                const PdfDocument made = ReadPdf(home / "made.pdf");
+                ASSERT_EQ(1u, made.pages.size());
+                EXPECT_EQ(U"I I HHHH HHHH", PageText(made.pages[0]));
+            }
         }
     }
 }
