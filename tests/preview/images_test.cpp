@@ -27,7 +27,8 @@ TEST(Images, EveryDensityDrawsItsColumnsAndMovesTheHead)
         {ESC + "*" + N(4), nine, 9, 8, 15, 1},   {ESC + "*" + N(5), nine, 10, 8, 15, 1},
         {ESC + "*" + N(6), nine, 8, 8, 15, 1},   {ESC + "*" + N(7), nine, 5, 8, 15, 1},
         {ESC + "^" + N(0), nine, 12, 9, 15, 2},  {ESC + "^" + N(1), nine, 6, 9, 15, 2},
-        {ESC + "K", lq, 12, 8, 15, 1},           {ESC + "*" + N(0), lq, 12, 8, 15, 1},
+        // A 24-pin printer's 8-dot modes fire every third pin: 1/60 in apart.
+        {ESC + "K", lq, 12, 8, 18, 1},           {ESC + "*" + N(0), lq, 12, 8, 18, 1},
         {ESC + "*" + N(32), lq, 12, 24, 6, 3},   {ESC + "*" + N(33), lq, 6, 24, 6, 3},
         {ESC + "*" + N(38), lq, 8, 24, 6, 3},    {ESC + "*" + N(39), lq, 4, 24, 6, 3},
         {ESC + "*" + N(40), lq, 2, 24, 6, 3},
@@ -235,27 +236,28 @@ TEST(Images, ASheetOfDenseBandsKeepsEveryDot)
     EXPECT_LE(std::int64_t(r.columns) * r.rows, 6120 / 3 * 11880 / 5 + 2048);
 }
 
-// Every ink at grids that refine to single units, from the top of a tall
-// sheet to far down it: more than the sheet may hold, so bounded all the
-// same, with one warning.
+// Every ink at grids that refine to 1/3600 in each way (moves in ESC ( U's
+// unit), from the top of a tall sheet to far down it: more than the sheet
+// may hold, so bounded all the same, with one warning.
 TEST(Images, DotsOfEveryInkAtAnyGridStayWithinTheSheetsBudget)
 {
     PaperSetup tall;
     tall.family = PrinterFamily::TwentyFourPin;
     tall.sheetHeight = 40 * UnitsPerInchY;
-    std::string stream;
+    std::string stream = ESC + "(U" + N(1) + N(0) + N(1);
     for (int ink = 0; ink < 7; ++ink) {
         stream += ESC + "r" + N(ink);
         for (int block = 0; block < 2; ++block) {
             for (int move = 0; move < 40; ++move)
-                stream += ESC + "\\" + N(move % 2 ? 1 : 3) + N(0) + Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC +
-                          "J" + N(1 + move % 3) + ESC + "3" + N(1) + "\n";
+                stream += ESC + "(\\" + N(4) + N(0) + N(0x10) + N(0x0E) + N(move % 2 ? 1 : 3) + N(0) +
+                          Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC + "(v" + N(2) + N(0) + N(1 + move % 3) + N(0) +
+                          ESC + "3" + N(1) + "\n";
             // 25 inches down, then back to the top for the next ink.
             for (int feed = 0; feed < 18 && block == 0; ++feed) stream += ESC + "J" + N(250);
         }
         for (int feed = 0; feed < 18; ++feed) stream += ESC + "j" + N(250);
     }
-    const Printed printed = Print(stream, tall);
+    const Printed printed = PrintInModelUnits(stream, tall);
     ASSERT_GE(printed.pages.size(), 1u);
     std::int64_t cells = 0;
     for (const DotRaster& r : printed.pages[0].dots) cells += CellsHeld(r);
@@ -273,14 +275,15 @@ TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
 {
     PaperSetup setup;
     setup.family = PrinterFamily::TwentyFourPin;
-    setup.sheetWidth = 2005;
+    constexpr std::int32_t width = 2005;
+    setup.sheetWidth = width * testScaleX;
     const Printed printed = Print(Image(ESC + "K", std::string(200, '\xFF')) + "\r" +
                                   Image(ESC + "*" + N(40), std::string("\x80\x00\x00", 3), 3), setup);
     ASSERT_EQ(1u, printed.pages.size());
     ASSERT_EQ(1u, printed.pages[0].dots.size());
     const DotRaster& r = printed.pages[0].dots[0];
     EXPECT_EQ(2, r.cellWidth);
-    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, setup.sheetWidth);
+    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, width);
     EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
 }
 }  // namespace

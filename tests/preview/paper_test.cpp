@@ -85,8 +85,8 @@ TEST(Paper, NothingPrintedGivesOneBlankSheetAndSaysSo)
 TEST(Paper, ALineAcrossThePerforationShowsOnBothSheets)
 {
     PaperSetup setup;
-    setup.sheetHeight = 1080;
-    setup.offsetY = 1000;
+    setup.sheetHeight = 1080 * testScaleY;
+    setup.offsetY = 1000 * testScaleY;
     const Printed text = Print(ESC + "-1X", setup);
     const std::vector<Glyph> x = Find(text, U'X');
     ASSERT_EQ(2u, x.size());
@@ -99,7 +99,7 @@ TEST(Paper, ALineAcrossThePerforationShowsOnBothSheets)
     ASSERT_EQ(1u, text.pages[1].rules.size());
     EXPECT_EQ(1120 - 1080, text.pages[1].rules[0].y);
 
-    setup.offsetY = 1070;
+    setup.offsetY = 1070 * testScaleY;
     const Printed dots = Print(ESC + "K" + N(1) + N(0) + N(0x80), setup);
     ASSERT_EQ(2u, dots.pages.size());
     ASSERT_EQ(1u, DotBoxes(dots.pages[0]).size());

@@ -18,7 +18,7 @@ TEST(Stream, SkippedAndCutOffCommandsAreNamedWithTheirOffset)
         {"AB" + ESC + N(0x9B) + "C" + ESC + N(0x9B) + "D", U"ABCD|", {{2, "ESC 0x9B not known, skipped"}}},
         {ESC + "zA" + ESC + "~B" + ESC + "zC", U"ABC|", {{0, "ESC z not known, skipped"}, {3, "ESC ~ not known, skipped"}}},
         {ESC + N(0x0C) + "A", U"A|", {{0, "ESC FF not known, skipped"}}},
-        {"X" + ESC + "(C" + N(2) + N(0) + "ABY", U"XY|", {{1, "ESC ( C not known, skipped"}}},
+        {"X" + ESC + "(Z" + N(2) + N(0) + "ABY", U"XY|", {{1, "ESC ( Z not known, skipped"}}},
         {ESC + "(" + N(0x01) + N(0) + N(0) + "Y", U"Y|", {{0, "ESC ( SOH not known, skipped"}}},
         {ESC + "&" + N(0) + "AB" + std::string(24, 'z') + "X", U"X|", {{0, "ESC & downloaded characters not drawn, skipped"}}},
         {ESC + "&" + N(0) + "AA" + N(0) + N(2) + N(0) + "zzzzzzX", U"X|",
@@ -32,16 +32,16 @@ TEST(Stream, SkippedAndCutOffCommandsAreNamedWithTheirOffset)
          {{5, "double strike on bold drawn as bold"}, {7, "proportional spacing drawn at fixed pitch"}}},
         {ESC + "C" + N(0) + N(127) + "A" + ESC + "C" + N(0) + N(23) + ESC + "C" + N(128) + "B", U"AB|",
          {{0, "ESC C 0 127 page length out of range, ignored"}}},
-        {ESC + "." + N(0) + N(20) + N(20) + N(1) + N(16) + N(0) + "zzX", U"X|", {{0, "ESC . raster graphics not drawn, skipped"}}},
-        {ESC + "." + N(1) + N(20) + N(20) + N(2) + N(24) + N(0) + N(0xFE) + "z" + N(2) + "zzzX", U"X|",
-         {{0, "ESC . raster graphics not drawn, skipped"}}},
+        {ESC + "." + N(0) + N(20) + N(20) + N(1) + N(16) + N(0) + "zzX", U"X|", {}},
+        {ESC + "." + N(1) + N(20) + N(20) + N(2) + N(24) + N(0) + N(0xFE) + "z" + N(2) + "zzzX", U"X|", {}},
         {ESC + "B" + N(2) + N(4) + N(0) + ESC + "b" + N(0) + N(1) + N(0) + "X", U"X|", {}},
         {"X" + ESC, U"X|", {{1, "ESC cut off by the end of the input, dropped"}}},
         {"X" + ESC + "3", U"X|", {{1, "ESC 3 cut off by the end of the input, dropped"}}},
         {"X" + ESC + "C" + N(0), U"X|", {{1, "ESC C cut off by the end of the input, dropped"}}},
         {"X" + ESC + "D" + N(1) + N(2), U"X|", {{1, "ESC D cut off by the end of the input, dropped"}}},
-        {"X" + ESC + "(C" + N(9) + N(0) + "A", U"X|",
-         {{1, "ESC ( C not known, skipped"}, {1, "ESC ( cut off by the end of the input, dropped"}}},
+        {"X" + ESC + "(Z" + N(9) + N(0) + "A", U"X|",
+         {{1, "ESC ( Z not known, skipped"}, {1, "ESC ( cut off by the end of the input, dropped"}}},
+        {"X" + ESC + "(C" + N(4) + N(0) + "A", U"X|", {{1, "ESC ( cut off by the end of the input, dropped"}}},
     };
     for (const WarningCase& c : cases) {
         PaperSetup setup;
@@ -89,7 +89,7 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
     for (std::size_t cut = 1; cut < stream.size(); ++cut) {
         Printed printed;
         PrinterSinks sinks;
-        sinks.page = [&](const Page& page) { printed.pages.push_back(page); };
+        sinks.page = [&](const Page& page) { printed.pages.push_back(PageInTestUnits(page)); };
         sinks.warning = [&](const PrinterWarning& w) { printed.warnings.push_back(w); };
         PrinterModel printer;
         StartPrinter(printer, PaperSetup{}, sinks);

@@ -1,6 +1,8 @@
 // prnview's command line and the names of its output files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "commandline.h"
 #include "outputnames.h"
 #include "progress.h"
@@ -48,10 +50,13 @@ TEST(CommandLine, ReadsTheOptionsOfTheContract)
         EXPECT_EQ(c.input, line.input) << shown;
         EXPECT_EQ(c.output, line.output) << shown;
         EXPECT_EQ(c.format, ChosenFormat(line)) << shown;
-        EXPECT_EQ(c.sheetWidth, line.sheetWidth) << shown;
-        EXPECT_EQ(c.sheetHeight, line.sheetHeight) << shown;
-        EXPECT_EQ(c.offsetX, line.offsetX) << shown;
-        EXPECT_EQ(c.offsetY, line.offsetY) << shown;
+        // The cases count in 1/720 in across and 1/1080 in down.
+        const auto across = [](std::int32_t units) { return std::lround(units * 720.0 / UnitsPerInchX); };
+        const auto down = [](std::int32_t units) { return std::lround(units * 1080.0 / UnitsPerInchY); };
+        EXPECT_EQ(c.sheetWidth, across(line.sheetWidth)) << shown;
+        EXPECT_EQ(c.sheetHeight, down(line.sheetHeight)) << shown;
+        EXPECT_EQ(c.offsetX, across(line.offsetX)) << shown;
+        EXPECT_EQ(c.offsetY, down(line.offsetY)) << shown;
     }
     const CommandLine line = Parsed({"--printer", "24", "--dpi", "300", "--font", "DejaVu Sans Mono", "-q"});
     EXPECT_EQ(FamilyChoice::TwentyFourPin, line.printer);

@@ -107,6 +107,13 @@ TEST_F(Prnview, CharactersStandAtThePitchAndPositionOfTheirCommands)
         {"\x1b" "0A\nEighth", U"Eighth", 18, 7.2, 9},
         {"\x1b" "3\x24" "A\n\nTwice", U"Twice", 18, 7.2, 24},
         {"\x1bJ\x6c" "Down", U"Down", 18, 7.2, 36},
+        // ESC/P 2: ESC $ in ESC ( U's unit (720/360 in), ESC ( $, ESC ( V,
+        // ESC X's pitch and ESC c's advance.
+        {"\x1b(U\x01\x00\x0a\x1b$\xd0\x02" "Two"s, U"Two", 162, 7.2, 0},
+        {"\x1b($\x04\x00\x68\x01\x00\x00" "Abs"s, U"Abs", 90, 7.2, 0},
+        {"\x1b(V\x02\x00\x68\x01" "Vert"s, U"Vert", 18, 7.2, 72},
+        {"\x1bX\x1e\x00\x00" "Twelve"s, U"Twelve", 18, 6.0, 0},
+        {"\x1b" "c\x2d\x00" "Motion"s, U"Motion", 18, 9.0, 0},
     };
     const PdfDocument first = Rendered("Pica");
     ASSERT_EQ(1u, first.pages.size());
@@ -243,12 +250,12 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithTheDotsAndRules)
 
 TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
 {
-    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x01" "E\x1bK\x10\x00\x01"s;
+    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x02" "E\x1bK\x10\x00\x01"s;
     WriteFile(dir.path / "in.prn", stream);
     PipedRun run = Run({"in.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
     EXPECT_EQ("prnview: offset 2: ESC 0x9B not known, skipped\n"
-              "prnview: offset 8: ESC SOH not known, skipped\n"
+              "prnview: offset 8: ESC STX not known, skipped\n"
               "prnview: offset 11: ESC K cut off by the end of the input, dropped\n",
               run.err);
     const PdfDocument pdf = ReadPdf(dir.path / "in.pdf");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "readback.h"
+#include "testunits.h"
 #include "inkmix.h"
 #include "render.h"
 #include "target.h"
@@ -59,7 +60,7 @@ bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path&
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(target))) return false;
     for (const Page& page : pages)
-        if (!RenderPage(renderer, page)) return false;
+        if (!RenderPage(renderer, PageInModelUnits(page))) return false;
     if (familyFound) *familyFound = renderer.familyFound;
     return EndRenderer(renderer) && CommitTarget(target);
 }
@@ -254,7 +255,7 @@ TEST_F(RenderTest, DotsPastTheSheetsEdgesAreCutThere)
         setup.dpi = dpi;
         Renderer renderer;
         ASSERT_TRUE(StartRenderer(renderer, setup, TargetFor(target)));
-        ASSERT_TRUE(RenderPage(renderer, page));
+        ASSERT_TRUE(RenderPage(renderer, PageInModelUnits(page)));
         ASSERT_TRUE(EndRenderer(renderer) && CommitTarget(target));
         const Picture picture = ReadPng(dir.path / "edge-1.png");
         ASSERT_EQ(picture.width, 17 * dpi / 2);
