@@ -13,16 +13,15 @@ struct TextBuffers {
     std::vector<cairo_glyph_t> glyphs;
 };
 
-struct InkRgb {
-    double red, green, blue;
-};
-// The ink as it looks on white paper.
-const InkRgb& Ink(InkColor color);
 
 // Draws the page on cr, whose user space is in points from the sheet's
-// top-left corner. pixelsPerPoint > 0 (a picture: cr draws on an image
-// surface of A8 or RGB24) snaps the rules and dots to whole pixels, so that
-// they come out crisp; else each ink's dots are one image mask.
-void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, double pixelsPerPoint);
+// top-left corner, as an SVG document, which lays one colour over another:
+// the dots as one image mask a set of inks printed over each other, in the
+// colour they mix to, each mask a 1-bit PNG of ours.
+void DrawPage(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers);
+// The text and rules of the sheet's band from y top to bottom (1/1080 in)
+// on cr, drawn smooth; the picture inks the dots itself (DrawPicture).
+void DrawBandLines(cairo_t* cr, const Page& page, FontSet& fonts, TextBuffers& buffers, std::int64_t top,
+                   std::int64_t bottom);
 // True when anything on the page is inked in another colour than black.
 bool HasColour(const Page& page);

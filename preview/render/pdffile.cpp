@@ -8,13 +8,13 @@ namespace {
 
 void AppendColour(std::string& out, InkColor color)
 {
-    const InkRgb& ink = Ink(color);
+    const InkRgb ink = ColourOf(color);
     for (const char* operators : {" rg ", " RG\n"}) {
-        AppendNumber(out, ink.red);
+        AppendNumber(out, ink.red / 255.0);
         out += ' ';
-        AppendNumber(out, ink.green);
+        AppendNumber(out, ink.green / 255.0);
         out += ' ';
-        AppendNumber(out, ink.blue);
+        AppendNumber(out, ink.blue / 255.0);
         out += operators;
     }
 }
@@ -202,7 +202,8 @@ bool WritePdfPage(PdfFile& file, const Page& page, FontSet& fonts)
         const std::string name = "/I" + std::to_string(number);
         masks += name + ' ';
         AppendReference(masks, number);
-        out += "q\n";
+        // Inks mix as a ribbon's: each multiplies what is under it.
+        out += "q /Ink gs\n";
         AppendColour(out, raster.color);
         AppendNumber(out, static_cast<double>(raster.columns) * raster.cellWidth / UnitsPerPointX);
         out += " 0 0 ";
@@ -224,7 +225,7 @@ bool WritePdfPage(PdfFile& file, const Page& page, FontSet& fonts)
     AppendNumber(object, height);
     object += "]/Resources<</Font ";
     AppendReference(object, file.fonts.dictionary);
-    if (!masks.empty()) object += "/XObject<<" + masks + ">>";
+    if (!masks.empty()) object += "/XObject<<" + masks + ">>/ExtGState<</Ink<</BM/Multiply>>>>";
     object += ">>/Contents ";
     AppendReference(object, contents);
     object += ">>";

@@ -7,6 +7,7 @@
 #include "draw.h"
 #include "fonts.h"
 #include "pdffile.h"
+#include "picture.h"
 #include "pngfile.h"
 
 #ifndef ORV_VERSION
@@ -20,7 +21,7 @@ struct RendererState {
     TextBuffers buffers;
     PdfFile pdf;
     bool pdfStarted = false;
-    cairo_surface_t* picture = nullptr;   // PNG: reused while the sheets keep their size and kind
+    PictureBand band;  // PNG: reused while the sheets keep their size and kind
     bool targetFailed = false;
 };
 
@@ -30,7 +31,6 @@ Renderer::~Renderer()
 {
     if (!state) return;
     FreePdfFile(state->pdf);
-    if (state->picture) cairo_surface_destroy(state->picture);
     FreeFonts(state->fonts);
 }
 
@@ -93,39 +93,22 @@ bool RenderPdfPage(Renderer& renderer, const Page& page)
     return false;
 }
 
-// A sheet in black ink is drawn as ink coverage (A8) and written as grey,
-// a quarter of the bytes of RGB; a sheet with colour as RGB.
+// A sheet in black ink is drawn as ink coverage and written as grey, a
+// quarter of the bytes of RGB; a sheet with colour as RGB.
 bool RenderPngPage(Renderer& renderer, const Page& page)
 {
     RendererState& state = *renderer.state;
-    const double scale = PixelsPerPoint(state.setup);
-    const int width = std::max(1, static_cast<int>(std::lround(page.width / UnitsPerPointX * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(page.height / UnitsPerPointY * scale)));
-    const cairo_format_t format = HasColour(page) ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_A8;
-    if (state.picture && (cairo_image_surface_get_width(state.picture) != width ||
-                          cairo_image_surface_get_height(state.picture) != height ||
-                          cairo_image_surface_get_format(state.picture) != format)) {
-        cairo_surface_destroy(state.picture);
-        state.picture = nullptr;
-    }
-    if (!state.picture) state.picture = cairo_image_surface_create(format, width, height);
-    if (!Check(renderer, cairo_surface_status(state.picture))) return false;
-    cairo_t* cr = cairo_create(state.picture);
-    if (format == CAIRO_FORMAT_A8) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    } else {
-        PaintPaper(cr);
-    }
-    cairo_scale(cr, scale, scale);
-    DrawPage(cr, page, state.fonts, state.buffers, scale);
-    const cairo_status_t drawn = cairo_status(cr);
-    cairo_destroy(cr);
-    if (!Check(renderer, drawn)) return false;
+    const int dpi = state.setup.dpi;
     if (!state.target.begin(page.number)) return TargetFailed(state);
-    if (!WritePng(state.picture, state.setup.dpi, WriteFileBytes, &state)) {
-        if (!state.targetFailed && renderer.error.empty()) renderer.error = "the picture cannot be encoded";
+    PngWriter writer;
+    const bool written =
+        StartPng(writer, PictureWidth(page, dpi), PictureHeight(page, dpi), !HasColour(page), dpi, WriteFileBytes, &state) &&
+        DrawPicture(page, dpi, state.fonts, state.buffers, state.band, writer, renderer.error) &&
+        state.fonts.error.empty() && EndPng(writer);
+    NoteFonts(renderer);
+    if (!written) {
+        if (!state.targetFailed && renderer.error.empty())
+            renderer.error = state.fonts.error.empty() ? "the picture cannot be encoded" : state.fonts.error;
         return false;
     }
     return state.target.end(page.number) || TargetFailed(state);
@@ -140,7 +123,7 @@ bool RenderSvgPage(Renderer& renderer, const Page& page)
     cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
     cairo_t* cr = cairo_create(surface);
     PaintPaper(cr);
-    DrawPage(cr, page, state.fonts, state.buffers, 0);
+    DrawPage(cr, page, state.fonts, state.buffers);
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);

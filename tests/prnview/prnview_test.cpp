@@ -26,6 +26,27 @@ namespace {
 // A stream of a megabyte in a sanitizer build on a loaded machine.
 constexpr milliseconds longRun{120000};
 
+// The sanitizers keep memory of their own: no bound on the program's holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+// The largest of the children this test has reaped, in KB.
+long PeakOfChildren()
+{
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    return children.ru_maxrss;
+}
+
 std::map<std::string, std::string> Snapshot(const fs::path& dir)
 {
     std::map<std::string, std::string> files;
@@ -182,7 +203,7 @@ TEST_F(Prnview, ATerminalAsStandardInputOrOutputIsAWrongCommandLine)
     }
 }
 
-TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
+TEST_F(Prnview, PicturesAreOneFileASheetWithTheDotsAndRules)
 {
     // Two columns of 8 dots at 60 dpi, then underlined text, then a sheet
     // with one character. At 144 dpi: dots 4.8 x 16 px at (36, 36).
@@ -199,7 +220,7 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithCrispDotsAndRules)
     const Rgb white{255, 255, 255}, black{0, 0, 0};
     for (int y = 34; y < 55; ++y) {
         for (int x = 34; x < 44; ++x) {
-            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // the edges' rounding
+            if (x == 36 || x == 40 || x == 41 || y == 36 || y == 52) continue;  // partly covered at the edges
             const bool dot = x > 36 && x < 40 && y > 36 && y < 52;
             EXPECT_EQ(first.At(x, y), dot ? black : white) << x << "," << y;
         }
@@ -313,13 +334,7 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
 // The sanitizers' own memory would not.
 TEST_F(Prnview, AFloodOfImagesStaysWithinTheSheetsBudget)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizers keep memory of their own";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers keep memory of their own";
-#endif
-#endif
+    if (sanitized) GTEST_SKIP() << "the sanitizers keep memory of their own";
     std::mt19937 random(7);
     const int modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 38, 39, 40};
     std::string flood;
@@ -335,11 +350,31 @@ TEST_F(Prnview, AFloodOfImagesStaysWithinTheSheetsBudget)
         PipedRun run = Run({"-q", "-o", output, "flood.prn"}, "", longRun);
         ASSERT_TRUE(ExitedWith(run.status, 0)) << output << ": " << DescribeExit(run.status) << run.err;
     }
-    // The largest of the children this test has reaped.
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
     constexpr long sheetBudgetKilobytes = 64 * 1024;
-    EXPECT_LT(children.ru_maxrss, 3 * sheetBudgetKilobytes) << "KB";
+    EXPECT_LT(PeakOfChildren(), 3 * sheetBudgetKilobytes) << "KB";
+}
+
+// A few dots in colour on 200 x 200 in at 80 dpi: a picture of 16,000 x
+// 16,000 pixels, a gigabyte as one RGB surface and a quarter of one in
+// grey, drawn a band at a time in a few megabytes either way.
+TEST_F(Prnview, APictureOfLargePaperIsDrawnInBands)
+{
+    if (sanitized) GTEST_SKIP() << "the sanitizers keep memory of their own";
+    const std::string dots("\x1bK\x02\x00\xff\xff", 6);
+    WriteFile(dir.path / "colour.prn", "\x1br\x02" + dots);
+    WriteFile(dir.path / "grey.prn", dots);
+    for (const char* name : {"grey", "colour"}) {
+        PipedRun run = Run({"-q", "--paper", "200x200in", "--dpi", "80", "-o", std::string(name) + ".png",
+                            std::string(name) + ".prn"},
+                           "", longRun);
+        ASSERT_TRUE(ExitedWith(run.status, 0)) << name << ": " << DescribeExit(run.status) << run.err;
+        const fs::path picture = dir.path / (std::string(name) + "-1.png");
+        EXPECT_EQ(PngColourType(picture), name == std::string("grey") ? 0 : 2);
+        // The size, from the header.
+        const std::string head = ReadFile(picture).substr(16, 8);
+        EXPECT_EQ(head, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)) << name;
+        EXPECT_LT(PeakOfChildren(), 32 * 1024) << name << ", KB";
+    }
 }
 
 TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "readback.h"
+#include "inkmix.h"
 #include "render.h"
 #include "target.h"
 #include "work_dir.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -171,8 +178,23 @@ TEST_F(RenderTest, APdfHasOnePageASheetAtTheSheetsSize)
     }
 }
 
-// At 144 dpi a point is two pixels: x units / 5 and y units / 7.5.
-TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
+Rgb RgbOf(InkRgb ink) { return {ink.red, ink.green, ink.blue}; }
+
+// What ink lets through of white paper over a share of a pixel.
+Rgb Partly(InkRgb ink, double share)
+{
+    const auto channel = [&](int c) { return static_cast<int>(std::lround(255 - share * (255 - c))); };
+    return {channel(ink.red), channel(ink.green), channel(ink.blue)};
+}
+
+bool Near(const Rgb& a, const Rgb& b, int by)
+{
+    return std::abs(a.red - b.red) <= by && std::abs(a.green - b.green) <= by && std::abs(a.blue - b.blue) <= by;
+}
+
+// At 144 dpi a point is two pixels: x units / 5 and y units / 7.5. A pixel
+// is the share of it that ink covers, in the ink's colour.
+TEST_F(RenderTest, RulesAndDotsInkTheShareOfEachPixelTheyCover)
 {
     Page page = Sheet();
     Box rule{500, 750, 600, 15, InkColor::Black};  // 120 x 2 px at (100, 100)
@@ -182,7 +204,7 @@ TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
     SetCell(red, 0, 0);
     SetCell(red, 1, 0);
     page.dots.push_back(red);
-    // Less than a pixel: one pixel.
+    // Less than a pixel: 12 of its 37.5 square units, never the whole pixel.
     DotRaster green = BlankRaster(InkColor::Green, 2000, 3000, 3, 4, 1, 1);
     SetCell(green, 0, 0);
     page.dots.push_back(green);
@@ -198,15 +220,47 @@ TEST_F(RenderTest, RulesAndDotsAreCrispInkedRectanglesInAPicture)
     };
     const std::pair<Probe, Rgb> probes[] = {
         {{100, 100, 220, 102}, {0, 0, 0}},
-        {{200, 200, 210, 210}, {204, 25, 25}},
-        {{400, 400, 401, 401}, {25, 140, 51}},
+        {{200, 200, 210, 210}, RgbOf(ColourOf(InkColor::Red))},
+        {{400, 400, 401, 401}, Partly(ColourOf(InkColor::Green), 12 / 37.5)},
     };
     for (const auto& [probe, ink] : probes) {
         for (int y = probe.y0 - 1; y <= probe.y1; ++y) {
             for (int x = probe.x0 - 1; x <= probe.x1; ++x) {
                 const bool inside = x >= probe.x0 && x < probe.x1 && y >= probe.y0 && y < probe.y1;
-                EXPECT_EQ(picture.At(x, y), inside ? ink : white) << x << "," << y;
+                const Rgb expected = inside ? ink : white;
+                EXPECT_TRUE(Near(expected, picture.At(x, y), 1)) << x << "," << y << ": " << picture.At(x, y).red << ","
+                                                                 << picture.At(x, y).green << "," << picture.At(x, y).blue;
             }
+        }
+    }
+}
+
+// Dots whose cells reach past the sheet's edges, narrower and wider than
+// a pixel, are cut there: the picture's edge pixels are ink.
+TEST_F(RenderTest, DotsPastTheSheetsEdgesAreCutThere)
+{
+    Page page = Sheet();
+    DotRaster narrow = BlankRaster(InkColor::Black, -7, -10, 3, 15, 2100, 2);
+    DotRaster wide = BlankRaster(InkColor::Black, -70, 11880 - 20, 50, 45, 130, 1);
+    for (int c = 0; c < 2100; ++c) SetCell(narrow, c, 0), SetCell(narrow, c, 1);
+    for (int c = 0; c < 130; ++c) SetCell(wide, c, 0);
+    page.dots = {narrow, wide};
+    for (int dpi : {72, 300}) {
+        OutputTarget target;
+        target.output = (dir.path / "edge.png").string();
+        RenderSetup setup;
+        setup.format = OutputFormat::Png;
+        setup.fontFamily = fullFamily;
+        setup.dpi = dpi;
+        Renderer renderer;
+        ASSERT_TRUE(StartRenderer(renderer, setup, TargetFor(target)));
+        ASSERT_TRUE(RenderPage(renderer, page));
+        ASSERT_TRUE(EndRenderer(renderer) && CommitTarget(target));
+        const Picture picture = ReadPng(dir.path / "edge-1.png");
+        ASSERT_EQ(picture.width, 17 * dpi / 2);
+        for (int x : {0, picture.width / 2, picture.width - 1}) {
+            EXPECT_EQ(picture.At(x, 0), (Rgb{0, 0, 0})) << dpi << " dpi, " << x;
+            EXPECT_EQ(picture.At(x, picture.height - 1), (Rgb{0, 0, 0})) << dpi << " dpi, " << x;
         }
     }
 }
@@ -266,15 +320,166 @@ TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
     ASSERT_TRUE(Render({black, coloured}, OutputFormat::Png, dir.path / "page.png"));
     EXPECT_EQ(PngColourType(dir.path / "page-1.png"), 0);
     EXPECT_EQ(PngColourType(dir.path / "page-2.png"), 2);
-    // At 144 dpi the checkerboard's 3-unit columns round to alternating
-    // pixels; the solid block's corner is ink, its outside paper.
+    // The solid block's corner is ink, its outside paper.
     const Picture grey = ReadPng(dir.path / "page-1.png");
     const Picture colour = ReadPng(dir.path / "page-2.png");
     const int blockX = (201 + 3 * 32) / 5, blockY = static_cast<int>((290 + 5 * 20) / 7.5);
     EXPECT_EQ(grey.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
     EXPECT_EQ(grey.At(blockX + 1, blockY + 30), (Rgb{255, 255, 255}));
     EXPECT_EQ(colour.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
-    EXPECT_EQ(colour.At(blockX + 1, blockY + 28), (Rgb{204, 0, 140}));
+    EXPECT_EQ(colour.At(blockX + 1, blockY + 28), RgbOf(ColourOf(InkColor::Magenta)));
+}
+
+// The colours an SVG's masks are filled with, as cairo writes them
+// (percentages of 255), and the bit depth of each mask's PNG.
+struct SvgMasks {
+    std::vector<Rgb> fills;
+    std::vector<int> bitDepths;
+};
+
+int Base64Value(char c)
+{
+    const std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    return static_cast<int>(digits.find(c));
+}
+
+SvgMasks MasksOf(const std::string& svg)
+{
+    SvgMasks masks;
+    for (std::size_t at = svg.find("mask=\"url"); at != std::string::npos; at = svg.find("mask=\"url", at + 1)) {
+        const std::size_t fill = svg.rfind("fill:rgb(", at);
+        double r = 0, g = 0, b = 0;
+        if (fill == std::string::npos || std::sscanf(svg.c_str() + fill, "fill:rgb(%lf%%,%lf%%,%lf%%)", &r, &g, &b) != 3)
+            continue;
+        const auto channel = [](double percent) { return static_cast<int>(std::lround(percent * 2.55)); };
+        masks.fills.push_back({channel(r), channel(g), channel(b)});
+    }
+    // IHDR's bit depth is the PNG's 25th byte: the 33rd to 36th digits.
+    for (std::size_t at = svg.find("base64,"); at != std::string::npos; at = svg.find("base64,", at + 1)) {
+        const std::string digits = svg.substr(at + 7 + 32, 4);
+        const int bits = Base64Value(digits[0]) << 18 | Base64Value(digits[1]) << 12 | Base64Value(digits[2]) << 6;
+        masks.bitDepths.push_back(bits >> 16 & 0xFF);
+    }
+    return masks;
+}
+
+// Blocks of magenta, cyan and yellow dots printed over each other, at
+// 144 dpi a cell a pixel across and two down: where they overlap, their
+// colours multiply, in the PDF (drawn by poppler) and in a picture alike;
+// an SVG fills each set of inks that share cells in their mixed colour.
+TEST_F(RenderTest, OverprintedInksMultiply)
+{
+    Page page = Sheet();
+    const auto block = [&](InkColor ink, int x, int y, int columns) {
+        DotRaster raster = BlankRaster(ink, 5 * x, 15 * y / 2, 5, 15, columns, 20);
+        for (int row = 0; row < 20; ++row)
+            for (int column = 0; column < columns; ++column) SetCell(raster, column, row);
+        page.dots.push_back(raster);
+    };
+    block(InkColor::Magenta, 200, 200, 40);
+    block(InkColor::Cyan, 220, 200, 40);
+    block(InkColor::Yellow, 200, 220, 30);
+    const InkRgb magenta = ColourOf(InkColor::Magenta), cyan = ColourOf(InkColor::Cyan);
+    const InkRgb yellow = ColourOf(InkColor::Yellow);
+    const std::pair<std::pair<int, int>, InkRgb> probes[] = {
+        {{210, 210}, magenta},
+        {{230, 210}, Mix(magenta, cyan)},
+        {{250, 210}, cyan},
+        {{210, 230}, Mix(magenta, yellow)},
+        {{225, 230}, Mix(Mix(magenta, cyan), yellow)},
+        {{235, 230}, Mix(magenta, cyan)},
+        {{210, 250}, yellow},
+        {{270, 230}, {255, 255, 255}},
+    };
+    EXPECT_EQ(Mix(magenta, yellow), ColourOf(InkColor::Red));
+    ASSERT_TRUE(Render({page}, OutputFormat::Png, dir.path / "page.png"));
+    ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "page.pdf"));
+    const Picture picture = ReadPng(dir.path / "page-1.png");
+    const Picture pdf = RasterisePdf(dir.path / "page.pdf", 0, 144, 144);
+    ASSERT_EQ(picture.width, 1224);
+    ASSERT_EQ(pdf.width, 1224);
+    for (const auto& [at, ink] : probes) {
+        const auto [x, y] = at;
+        for (const Picture* drawn : {&picture, &pdf}) {
+            const Rgb got = drawn->At(x, y);
+            EXPECT_TRUE(Near(RgbOf(ink), got, 2)) << (drawn == &pdf ? "PDF" : "PNG") << " at " << x << "," << y << ": "
+                                                  << got.red << "," << got.green << "," << got.blue;
+        }
+    }
+    ASSERT_TRUE(Render({page}, OutputFormat::Svg, dir.path / "page.svg"));
+    const SvgMasks svg = MasksOf(ReadFile(dir.path / "page-1.svg"));
+    const InkRgb regions[] = {magenta, cyan, yellow, Mix(magenta, cyan), Mix(magenta, yellow), Mix(Mix(magenta, cyan), yellow)};
+    ASSERT_EQ(svg.fills.size(), std::size(regions));
+    for (const InkRgb& region : regions) {
+        EXPECT_TRUE(std::any_of(svg.fills.begin(), svg.fills.end(), [&](const Rgb& fill) { return Near(RgbOf(region), fill, 1); }))
+            << int(region.red) << "," << int(region.green) << "," << int(region.blue);
+    }
+    EXPECT_EQ(svg.bitDepths, std::vector<int>(std::size(regions), 1)) << "one bit a cell";
+}
+
+// Magenta and cyan in alternate cells a unit wide, never over each other:
+// at 144 dpi a pixel holds two or three of each, and the picture shows the
+// average of their colours, as the PDF does drawn at the cells' own grid.
+TEST_F(RenderTest, InksSideBySideAverageInAPicture)
+{
+    Page page = Sheet();
+    page.width = 720, page.height = 1080;  // 1 in square
+    DotRaster magenta = BlankRaster(InkColor::Magenta, 100, 150, 1, 15, 200, 20);
+    DotRaster cyan = magenta;
+    cyan.color = InkColor::Cyan;
+    for (int row = 0; row < 20; ++row)
+        for (int column = 0; column < 200; ++column) SetCell(column % 2 ? cyan : magenta, column, row);
+    page.dots = {magenta, cyan};
+    ASSERT_TRUE(Render({page}, OutputFormat::Png, dir.path / "page.png"));
+    ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "page.pdf"));
+    const InkRgb m = ColourOf(InkColor::Magenta), c = ColourOf(InkColor::Cyan);
+    const auto mean = [](const Picture& picture, int x0, int y0, int x1, int y1) {
+        double red = 0, green = 0, blue = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb pixel = picture.At(x, y);
+                red += pixel.red, green += pixel.green, blue += pixel.blue;
+            }
+        const double n = double(x1 - x0) * (y1 - y0);
+        return std::array<double, 3>{red / n, green / n, blue / n};
+    };
+    const std::array<double, 3> expected = {(m.red + c.red) / 2.0, (m.green + c.green) / 2.0, (m.blue + c.blue) / 2.0};
+    const std::array<double, 3> png = mean(ReadPng(dir.path / "page-1.png"), 20, 20, 60, 60);
+    const std::array<double, 3> pdf = mean(RasterisePdf(dir.path / "page.pdf", 0, 720, 720), 100, 100, 300, 300);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(expected[channel], png[channel], 1.5) << "PNG, channel " << channel;
+        EXPECT_NEAR(expected[channel], pdf[channel], 1.5) << "PDF, channel " << channel;
+    }
+}
+
+// Inks on grids of their own meet on one grid that holds both: the units
+// each set of inks covers alone, in the colour it mixes to.
+TEST(InkMix, InksOfTwoGridsShareTheUnitsTheyBothCover)
+{
+    DotRaster magenta = BlankRaster(InkColor::Magenta, 0, 0, 3, 5, 4, 1);  // x 0 to 12
+    DotRaster cyan = BlankRaster(InkColor::Cyan, 1, 0, 2, 5, 3, 1);        // x 1 to 7
+    DotRaster far = BlankRaster(InkColor::Yellow, 100, 100, 2, 5, 1, 1);   // meets neither
+    for (int c = 0; c < 4; ++c) SetCell(magenta, c, 0);
+    for (int c = 0; c < 3; ++c) SetCell(cyan, c, 0);
+    SetCell(far, 0, 0);
+    const std::vector<DotRaster> rasters = {magenta, cyan, far};
+    const InkMix mix = PlanMix(rasters, 1000);
+    EXPECT_EQ(std::vector<const DotRaster*>{&rasters[2]}, mix.alone) << "a raster that meets none is drawn as it is";
+    std::map<std::tuple<int, int, int>, std::int64_t> units;  // colour -> units across covered
+    const std::vector<DotRaster> sets = CellsOfSets(mix);
+    ASSERT_EQ(mix.sets.size(), sets.size());
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        const DotRaster& cells = sets[i];
+        const InkRgb colour = ColourOfSet(mix, mix.sets[i]);
+        for (std::int32_t c = 0; c < cells.columns; ++c)
+            units[{colour.red, colour.green, colour.blue}] += CellSet(cells, c, 0) ? cells.cellWidth : 0;
+    }
+    const auto key = [](InkRgb c) { return std::tuple<int, int, int>{c.red, c.green, c.blue}; };
+    const InkRgb m = ColourOf(InkColor::Magenta), cy = ColourOf(InkColor::Cyan);
+    EXPECT_EQ((std::map<std::tuple<int, int, int>, std::int64_t>{{key(m), 6}, {key(Mix(m, cy)), 6}}), units);
+    // Past the cells allowed, a word of 32 a set, the rasters stay as they are.
+    EXPECT_EQ(1u, PlanMix(rasters, 64).alone.size());
+    EXPECT_EQ(3u, PlanMix(rasters, 63).alone.size());
 }
 
 TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
@@ -295,7 +500,7 @@ TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
             if (pixel == Rgb{255, 255, 255}) continue;
             const bool inCells = x >= 36 && x < 94 && y >= 35 && y <= 54;
             (inCells ? inked : other)++;
-            if (pixel == Rgb{0, 140, 191}) continue;
+            if (pixel == RgbOf(ColourOf(InkColor::Cyan))) continue;
             EXPECT_LT(pixel.red, pixel.blue) << x << "," << y;
         }
     }

@@ -62,10 +62,9 @@ protected:
 TEST_P(PrnviewSignal, EndsWithinAPageAndLeavesNothingBehind)
 {
     const SignalCase& c = GetParam();
-    // 5,000 sheets of a line each, in one read of the input: many seconds
-    // of pictures, more than one of PDF.
+    // 500,000 sheets of a line each: minutes of pictures, seconds of PDF.
     std::string stream;
-    for (int n = 1; n <= 5000; ++n) stream += "Sheet " + std::to_string(n) + "\r\n\f";
+    for (int n = 1; n <= 500000; ++n) stream += "Sheet " + std::to_string(n) + "\r\n\f";
     WriteFile(dir.path / "in.prn", stream);
     WriteFile(dir.path / "page-1.png", "an earlier page");
     const std::set<std::string> before = Names(dir.path);

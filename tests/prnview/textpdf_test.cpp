@@ -51,7 +51,7 @@ bool DrawWithCairo(const std::vector<Page>& pages, const fs::path& out)
     TextBuffers buffers;
     for (const Page& page : pages) {
         cairo_pdf_surface_set_size(surface, page.width / UnitsPerPointX, page.height / UnitsPerPointY);
-        DrawPage(cr, page, fonts, buffers, 0);
+        DrawPage(cr, page, fonts, buffers);
         cairo_show_page(cr);
     }
     cairo_destroy(cr);

@@ -233,8 +233,8 @@ TEST(PrnviewFonts, LetterQualityIsInCourierNewWhereWindowsHasIt)
     EXPECT_NE(roman->font.find("+DejaVuSansMono-Bold"), std::string::npos) << roman->font;
 }
 
-// A long stream (thousands of sheets, seconds of work): prnview is at work
-// when Ctrl-C comes, in a terminal where Wine gives it a console. (Wine
+// A long stream (tens of thousands of sheets, seconds of work even for the
+// fast PDF of text): prnview is at work when Ctrl-C comes, in a terminal where Wine gives it a console. (Wine
 // reads a FIFO as ended whenever its writer falls behind, so the stream is
 // a file.)
 class PrnviewCtrlC : public testing::TestWithParam<const char*> {};
@@ -243,7 +243,7 @@ TEST_P(PrnviewCtrlC, EndsWithTheConsoleRestoredAndNoFileLeft)
 {
     WorkDir dir;
     std::string stream;
-    for (int line = 0; line < 400000; ++line) stream += "a line of the listing\r\n";
+    for (int line = 0; line < 3000000; ++line) stream += "a line of the listing\r\n";
     WriteFile(dir.path / "LONG.PRN", stream);
     RunOptions options = UnderWine("prnview", dir.path);
     options.args.insert(options.args.end(), {"-o", GetParam(), "LONG.PRN"});
