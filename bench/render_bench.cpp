@@ -112,7 +112,7 @@ struct PieceWriter {
     std::size_t Size() const { return written + piece.size(); }
 };
 
-// Lines as a listing has them: a number, words, digits; 66 to a sheet.
+// Lines as a listing has them: a number, words, digits; 66 per sheet.
 void WriteTextLines(const char* name, std::size_t size, const char* lineEnd)
 {
     PieceWriter out(name);

@@ -21,7 +21,7 @@ struct Length {
 
 // The sheet may be a card or a banner, within what a PDF page can hold.
 constexpr double smallestSheet = 1.0, largestSheet = 200.0;  // inches
-// Pictures past this many pixels a side are more than cairo draws.
+// Pictures past this many pixels per side are more than cairo draws.
 constexpr double largestPicture = 32000.0;
 
 struct PaperName {

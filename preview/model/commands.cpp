@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "preview/model/commands.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ void SelectPitch(PrintModes& m, Pitch pitch)
     m.motionIndex = 0;
 }
 
-// ESC X m nL nH: m >= 5 is 360/m characters an inch, 1 proportional; the
+// ESC X m nL nH: m >= 5 is 360/m characters per inch, 1 proportional; the
 // point size, in half points, 8 to 32 pt (others leave it as it was).
 void PitchAndPointSize(PrinterState& s, const std::uint8_t* p)
 {

@@ -50,5 +50,5 @@ struct Page {
     bool blank = false;         // nothing was printed on it
     std::vector<TextRun> texts;
     std::vector<Box> rules;
-    std::vector<DotRaster> dots;  // one raster an ink used, in the order first used
+    std::vector<DotRaster> dots;  // one raster per ink used, in the order first used
 };

@@ -1,8 +1,8 @@
-#include "printer.h"
+#include "preview/model/printer.h"
 
 #include <algorithm>
 
-#include "commands.h"
+#include "preview/model/commands.h"
 #include "escape.h"
 #include "escp2.h"
 #include "head.h"
@@ -88,7 +88,7 @@ void TakeSkipped(PrinterState& s)
 }
 
 // Downloaded characters: 9-pin ones carry an attribute byte and 11 columns,
-// 24-pin ones three bytes (space, width, space) and three bytes a column.
+// 24-pin ones three bytes (space, width, space) and three bytes per column.
 void TakeDownloadByte(PrinterState& s, std::uint8_t byte)
 {
     DownloadInProgress& d = s.reader.download;

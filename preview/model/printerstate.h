@@ -10,7 +10,7 @@
 #include "charset.h"
 #include "division.h"
 #include "imagemodes.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "sheets.h"
 
 enum class Pitch : std::uint8_t { Pica, Elite, Fifteen };
@@ -100,7 +100,7 @@ struct LineText {
 
 struct Line {
     std::vector<LineText> texts;
-    std::vector<DotRaster> dots;  // on the strip, one raster an ink
+    std::vector<DotRaster> dots;  // on the strip, one raster per ink
     bool runOpen = false;  // the next character may continue the last run
 };
 
@@ -123,7 +123,7 @@ struct ImageInProgress {
     std::int32_t left = 0;          // head x of column 0
     std::uint8_t column[6] = {};
     std::uint8_t have = 0;
-    DotRaster dots;                 // a column a cell, a pin a row, up to the right margin
+    DotRaster dots;                 // a cell per column, a row per pin, up to the right margin
 };
 
 // Downloaded characters being skipped.

@@ -10,7 +10,7 @@
 
 #include "fuzzsupport.h"
 #include "head.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "printerstate.h"
 
 namespace {
@@ -36,7 +36,7 @@ void ExpectRaster(const Page& page, const DotRaster& r)
            "a raster's cells meet the sheet");
     int same = 0;
     for (const DotRaster& other : page.dots) same += other.color == r.color;
-    Expect(same == 1, "one raster an ink");
+    Expect(same == 1, "one raster per ink");
 }
 
 std::string Checked(const Page& page, int expectedNumber, const PaperSetup& setup)

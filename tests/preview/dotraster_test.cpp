@@ -236,7 +236,7 @@ TEST(DotRaster, DotsAcrossAPerforationLandOnBothSheetsExactly)
 
 namespace {
 // A letter sheet of four inks at 1440 x 720 dpi (or the finest grid the
-// units hold), printed as a raster printer prints it, 24 rows a pass: every
+// units hold), printed as a raster printer prints it, 24 rows per pass: every
 // dot kept exactly, and the sheet never holds more than its own rows.
 TEST(DotRaster, ADenseSheetOfFourInksKeepsEveryDotWithinItsBudget)
 {

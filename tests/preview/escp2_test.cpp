@@ -45,7 +45,7 @@ TEST(EscP2, UnitsAndPositionsPlaceTheHeadExactly)
     };
     for (const PlaceCase& c : cases) {
         const std::vector<Glyph> x = Find(PrintInModelUnits(c.bytes, Lq()), U'X');
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
         EXPECT_EQ(c.x, x[0].x) << c.bytes;
         EXPECT_EQ(c.baseline, x[0].baseline) << c.bytes;
     }
@@ -57,7 +57,7 @@ TEST(EscP2, PageLengthAndMarginsInThePageUnit)
     // strip cut at 3 in.
     const Printed pages = PrintInModelUnits(ESC + "(C" + N(2) + N(0) + N(0x38) + N(0x04) + "A\fX", Lq());
     const std::vector<Glyph> x = Find(pages, U'X');
-    ASSERT_EQ(x.size(), 1u);
+    ASSERT_EQ(1u, x.size());
     EXPECT_EQ(homeTop + 3 * Y + drop, x[0].baseline);
     const Printed four = PrintInModelUnits(units1440 + ESC + "(C" + N(4) + N(0) + N(0x40) + N(0x38) + N(0) + N(0) + "A\fX", Lq());
     EXPECT_EQ(homeTop + 10 * Y + drop, Find(four, U'X').at(0).baseline);
@@ -88,7 +88,7 @@ TEST(EscP2, PitchPointSizeAndAdvance)
     for (const Case& c : cases) {
         const Printed printed = PrintInModelUnits(c.bytes, Lq());
         const std::vector<Glyph> x = Find(printed, U'X');
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
         EXPECT_EQ(homeLeft + c.advance, x[0].x) << c.bytes;
         EXPECT_EQ(c.advance, x[0].run->advance) << c.bytes;
         EXPECT_EQ(c.size, x[0].run->size) << c.bytes;
@@ -113,7 +113,7 @@ TEST(EscP2, ScoreLinesAreRules)
     for (const Case& c : cases) {
         const std::string bytes = ESC + "(-" + N(3) + N(0) + N(1) + N(c.which) + N(c.style) + "AB";
         const Printed printed = PrintInModelUnits(bytes, Lq());
-        ASSERT_EQ(printed.pages.size(), 1u);
+        ASSERT_EQ(1u, printed.pages.size());
         const std::vector<Box>& rules = printed.pages[0].rules;
         ASSERT_EQ(c.rules, rules.size()) << int(c.which) << " " << int(c.style);
         if (rules.empty()) continue;
@@ -144,7 +144,7 @@ TEST(EscP2, CodePagesAssignedToTablesTwoAndThree)
     };
     for (const Case& c : cases) {
         const Printed printed = PrintInModelUnits(c.bytes, Lq());
-        ASSERT_EQ(printed.pages.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << c.bytes;
         EXPECT_EQ(c.text, PageText(printed.pages[0])) << c.bytes;
         EXPECT_TRUE(printed.warnings.empty()) << c.bytes;
     }
@@ -206,7 +206,7 @@ TEST(EscP2, RasterRowsInEveryForm)
     };
     for (const Case& c : cases) {
         const Printed printed = PrintInModelUnits(c.bytes, Lq());
-        ASSERT_EQ(printed.pages.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << c.bytes;
         EXPECT_TRUE(printed.warnings.empty()) << c.bytes << " " << printed.warnings.front().text;
         EXPECT_EQ(c.cells, Cells(printed.pages[0], c.color)) << c.bytes;
         ASSERT_FALSE(printed.pages[0].dots.empty()) << c.bytes;
@@ -233,7 +233,7 @@ TEST(EscP2, SetUpRemoteModeAndJobLinesPrintNothing)
                                "(S" + N(8) + N(0) + std::string(8, 'z') + ESC + "U" + N(0) + ESC + "(m" + N(1) + N(0) +
                                N(1) + "X";
     const Printed printed = PrintInModelUnits(stream, Lq());
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     EXPECT_EQ(U"X|", PageText(printed.pages[0]));
     EXPECT_TRUE(printed.warnings.empty()) << printed.warnings.front().text;
 }
@@ -258,7 +258,7 @@ TEST(EscP2, BadInputIsDroppedOrIgnoredWithAWarning)
     };
     for (const Case& c : cases) {
         const Printed printed = PrintInModelUnits("X" + c.bytes, Lq());
-        ASSERT_EQ(printed.pages.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << c.bytes;
         EXPECT_EQ(U"X|", PageText(printed.pages[0])) << c.bytes;
         EXPECT_TRUE(printed.pages[0].dots.empty()) << c.bytes;
         std::vector<std::string> warnings;
@@ -320,15 +320,15 @@ TEST(EscP2, EightDotBandsOnATwentyFourPinPrinterAreSolid)
     std::string stream;
     for (int band = 0; band < 3; ++band) stream += ESC + "K" + N(4) + N(0) + std::string(4, '\xff') + "\r" + ESC + "J" + N(24);
     const Printed printed = PrintInModelUnits(stream, Lq());
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     const std::vector<Box> dots = DotBoxes(printed.pages[0]);
     ASSERT_FALSE(dots.empty());
     std::int64_t top = dots[0].y, bottom = top;
     for (const Box& b : dots) {
-        EXPECT_EQ(b.y, bottom) << "no blank row";
+        EXPECT_EQ(bottom, b.y) << "no blank row";
         bottom = b.y + b.height;
     }
-    EXPECT_EQ(homeTop, top);
-    EXPECT_EQ(homeTop + 3 * 8 * Y / 60, bottom);
+    EXPECT_EQ(top, homeTop);
+    EXPECT_EQ(bottom, homeTop + 3 * 8 * Y / 60);
 }
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "testunits.h"
 
 struct Printed {

@@ -47,11 +47,11 @@ TEST(Stream, SkippedAndCutOffCommandsAreNamedWithTheirOffset)
         PaperSetup setup;
         setup.family = c.family;
         const Printed printed = Print(c.bytes, setup);
-        ASSERT_EQ(printed.pages.size(), 1u) << c.bytes;
-        EXPECT_EQ(PageText(printed.pages[0]), c.text) << c.bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << c.bytes;
+        EXPECT_EQ(c.text, PageText(printed.pages[0])) << c.bytes;
         std::vector<std::pair<std::int64_t, std::string>> warnings;
         for (const PrinterWarning& w : printed.warnings) warnings.emplace_back(w.offset, w.text);
-        EXPECT_EQ(warnings, c.warnings) << c.bytes;
+        EXPECT_EQ(c.warnings, warnings) << c.bytes;
     }
 }
 
@@ -83,8 +83,8 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
     const std::string stream = Mixed();
     const std::string whole = Pages(Print(stream));
     ASSERT_GE(Print(stream).pages.size(), 3u);
-    EXPECT_EQ(Pages(Print(stream, PaperSetup{}, 1)), whole);
-    EXPECT_EQ(Pages(Print(stream, PaperSetup{}, 7)), whole);
+    EXPECT_EQ(whole, Pages(Print(stream, PaperSetup{}, 1)));
+    EXPECT_EQ(whole, Pages(Print(stream, PaperSetup{}, 7)));
     // Cut in two at every byte.
     for (std::size_t cut = 1; cut < stream.size(); ++cut) {
         Printed printed;
@@ -97,7 +97,7 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
         FeedPrinter(printer, data, cut);
         FeedPrinter(printer, data + cut, stream.size() - cut);
         EndPrinter(printer);
-        ASSERT_EQ(Pages(printed), whole) << "cut at " << cut;
+        ASSERT_EQ(whole, Pages(printed)) << "cut at " << cut;
     }
 }
 
@@ -107,15 +107,15 @@ TEST(Stream, HostileStreamsStayBounded)
     std::string overprint;
     for (int i = 0; i < 300000; ++i) overprint += "A\r";
     const Printed printed = Print(overprint, PaperSetup{}, 4096);
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     EXPECT_LE(printed.pages[0].texts.size(), 250000u);
-    ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].text, "more than 250000 text runs on one page, the rest dropped");
+    ASSERT_EQ(1u, printed.warnings.size());
+    EXPECT_EQ("more than 250000 text runs on one page, the rest dropped", printed.warnings[0].text);
 
     // A flood of NULs, then text where it belongs.
     const std::vector<Glyph> x = Find(Print(std::string(100000, '\0') + "X"), U'X');
-    ASSERT_EQ(x.size(), 1u);
-    EXPECT_EQ(x[0].x, homeX);
+    ASSERT_EQ(1u, x.size());
+    EXPECT_EQ(homeX, x[0].x);
 }
 
 struct FamilyCase {
@@ -138,7 +138,7 @@ TEST(Stream, TheFamilyComesFromTheFirst64KB)
         {std::string(64 * 1024, 'A') + ESC + "+" + N(30), nine},
     };
     for (const FamilyCase& c : cases)
-        EXPECT_EQ(DetectFamily(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.family)
+        EXPECT_EQ(c.family, DetectFamily(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()))
             << c.bytes;
 }
 }  // namespace

@@ -39,7 +39,7 @@ struct DriverCase {
     Maker maker;
     std::string device;      // Ghostscript's device, or Gutenprint's model
     int compression;         // Gutenprint: the PPD's choice of its resolution
-    int resolution;          // Gutenprint: dots an inch
+    int resolution;          // Gutenprint: dots per inch
     bool colour;
     int colourApart;         // points the colours may land apart (nozzle offsets)
 };
@@ -107,9 +107,9 @@ TEST_P(EscP2Driver, ThePageIsGhostscriptsPictureOfIt)
 
     const PipedRun run = Run(PRNVIEW_PATH, {"-o", "page.pdf", "page.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(run.err, "") << "nothing warned";
+    EXPECT_EQ("", run.err) << "nothing warned";
     const PdfDocument pdf = ReadPdf(dir.path / "page.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     EXPECT_TRUE(pdf.pages[0].words.empty()) << "no text leaks from the raster";
 
     const Picture expected = ReadPng(dir.path / "gs.png");

@@ -202,7 +202,7 @@ protected:
             argv.insert(argv.end(), {std::string(SCREEN_PATH), "-c", (dir.path / "screenrc").string(), "-S", socket});
         }
         argv.insert(argv.end(), {"/bin/sh", run});
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
+        ASSERT_EQ(0, chdir(dir.path.c_str()));
         terminal = Start(argv, -1, (dir.path / "terminal.err").string());
         bool ended = false;
         ASSERT_TRUE(WaitUntil([&] {
@@ -229,7 +229,7 @@ protected:
     void StartDisplay()
     {
         int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
+        ASSERT_EQ(0, pipe(pipeFds));
         server = Start({XVFB_PATH, "-displayfd", std::to_string(pipeFds[1]), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                        pipeFds[1]);
         close(pipeFds[1]);
@@ -249,7 +249,7 @@ protected:
     void Key(const char* key)
     {
         std::string focus = std::string(XDOTOOL_PATH) + " windowfocus --sync " + window + " 2>/dev/null; ";
-        ASSERT_EQ(std::system((focus + XDOTOOL_PATH + " key " + key + " 2>/dev/null").c_str()), 0) << key;
+        ASSERT_EQ(0, std::system((focus + XDOTOOL_PATH + " key " + key + " 2>/dev/null").c_str())) << key;
     }
 
     Picture Shot()
