@@ -1,13 +1,15 @@
 // A letter sheet of four inks at 1440 x 720 dpi (or the finest grid the
 // model's units hold), printed through the model as a raster printer prints
-// it, 24 rows of each ink a pass, with a grey ramp of every ink dithered
+// it, 24 rows of each ink per pass, with a grey ramp of every ink dithered
 // over the whole sheet; then rendered. render_bench runs it and takes its
 // peak memory. Usage: dense_page OUTPUT pdf|svg|png
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "outputnames.h"
 #include "render.h"
 #include "sheets.h"
 

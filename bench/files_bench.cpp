@@ -11,7 +11,7 @@
 #include "files.h"
 #include "listing.h"
 #include "patcher.h"
-#include "printer.h"
+#include "platform/printer.h"
 #include "recorded_frames.h"
 #include "scratch_dir.h"
 #include "screen.h"
@@ -38,8 +38,8 @@ void PatchExecutable60000(benchmark::State& state)
     StartSilentConsole();
     SetColorTextMode();
     SetTextWindow(23, 7, 80, 25);
-    ResetConfig();
-    for (auto _ : state) PatchExecutable();
+    const ConfigRecord config;
+    for (auto _ : state) PatchExecutable(config);
     state.SetBytesProcessed(state.iterations() * PatchWindow);
 }
 BENCHMARK(PatchExecutable60000);
@@ -92,17 +92,18 @@ void ListKeyFile(benchmark::State& state)
     StartSilentConsole();
     SetColorTextMode();
     LoadCodeTable();
-    listingPrefix = CodeString(2);
-    listingSuffix = CodeString(1);
+    Listing listing;
+    listing.listingPrefix = CodeString(2);
+    listing.listingSuffix = CodeString(1);
     try {
         for (auto _ : state) {
             OpenPrinter();
-            if (!OpenKeyFile() || LastResult() != 0) {
+            if (!OpenKeyFile(listing) || LastResult() != 0) {
                 state.SkipWithError("the key file or the printer did not open");
                 break;
             }
-            PrintListing();
-            CloseTextFile(keyFile);
+            PrintListing(listing);
+            CloseTextFile(listing.keyFile);
             ClosePrinter();
             SetColorTextMode();
         }

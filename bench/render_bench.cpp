@@ -6,7 +6,8 @@
 // 10 MB of Ghostscript's dense pictures (eps9high, epson at 360 x 180 dpi)
 // to PDF, SVG and PNG beside Ghostscript making that stream from its
 // PostScript, and drawing it as pnggray; the peak memory of a dense sheet of
-// four inks. Usage: render_bench [--runs=N]
+// four inks; and a Stylus page of ESC/P 2 raster at 1440 x 720 dpi in four
+// inks. Usage: render_bench [--runs=N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,7 +112,7 @@ struct PieceWriter {
     std::size_t Size() const { return written + piece.size(); }
 };
 
-// Lines as a listing has them: a number, words, digits; 66 to a sheet.
+// Lines as a listing has them: a number, words, digits; 66 per sheet.
 void WriteTextLines(const char* name, std::size_t size, const char* lineEnd)
 {
     PieceWriter out(name);
@@ -151,6 +152,37 @@ void WriteImageRows(const char* name, std::size_t size, bool scattered)
         stream += "\r\x1bJ\x18";
         out.Add(stream);
     }
+}
+
+// A Stylus page as Gutenprint sends it at its finest: a letter sheet of
+// raster rows at 1440 x 720 dpi in four inks (ESC i, run-length packed),
+// each ink a halftone of literal runs and repeats across 8 in, over 10 in.
+void WriteStylusPage(const char* name)
+{
+    PieceWriter out(name);
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::string s;
+        for (int v : values) s += static_cast<char>(v);
+        return s;
+    };
+    out.Add("\x1b@" + bytes({0x1b, '(', 'G', 1, 0, 1}) + bytes({0x1b, '(', 'U', 5, 0, 1, 1, 1, 0xA0, 0x05}) +
+            bytes({0x1b, '(', 'D', 4, 0, 0x40, 0x38, 20, 10}));
+    constexpr int rowBytes = 1440, rows = 7200;  // 8 in at 1440 dpi, 10 in at 720
+    const int inks[] = {0, 1, 2, 4};
+    for (int row = 0; row < rows; ++row) {
+        for (int ink : inks) {
+            std::string line = "\r" + bytes({0x1b, 'i', ink, 1, 1, rowBytes & 0xFF, rowBytes >> 8, 1, 0});
+            for (int at = 0; at < rowBytes; at += 96) {
+                line += static_cast<char>(31);  // 32 bytes as they are, then 64 repeated
+                for (int i = 0; i < 32; ++i) line += static_cast<char>((row * 7 + ink * 13 + at + i * 29) & 0xFF);
+                line += static_cast<char>(257 - 64);
+                line += static_cast<char>(ink == 0 ? 0x88 : 0x55 << (row % 2));
+            }
+            out.Add(line);
+        }
+        out.Add(bytes({0x1b, '(', 'v', 2, 0, 2, 0}));  // 1/720 in down
+    }
+    out.Add("\f");
 }
 
 // Pages of grey bars, a grey disc and text, as a chart has them, for
@@ -266,6 +298,7 @@ int main(int argc, char** argv)
     WriteTextLines("big.prn", static_cast<std::size_t>(bigSize * megabyte), "\r\n");
     WriteTextLines("text1.txt", megabyte, "\n");
     WriteTextLines("pages.prn", megabyte / 4, "\r\n");
+    WriteStylusPage("stylus.prn");
     WriteTextLines("text1.prn", megabyte, "\r\n");
     WriteTextLines("text10.prn", 10 * megabyte, "\r\n");
     WriteTextLines("text10.txt", 10 * megabyte, "\n");
@@ -296,6 +329,12 @@ int main(int argc, char** argv)
         Row("prnview, Ghostscript halftone (epson)", halftoneMegabytes, *halftoneRun, "halftone.pdf");
     } else {
         std::printf("gs is not installed: no halftone row (apt-get install ghostscript)\n");
+    }
+    {
+        std::error_code ignored;
+        const double stylusMegabytes = static_cast<double>(fs::file_size("stylus.prn", ignored)) / megabyte;
+        const Measure stylusRun = Median({PRNVIEW_PATH, "-q", "-o", "stylus.pdf", "stylus.prn"}, runs);
+        Row("prnview, 1440 x 720 dpi in 4 inks", stylusMegabytes, stylusRun, "stylus.pdf");
     }
     const Measure pngRun = Median({PRNVIEW_PATH, "-q", "-o", "pages.png", "pages.prn"}, runs);
     Row("prnview, text to PNG (page 1)", 0.25, pngRun, "pages-1.png");

@@ -81,7 +81,7 @@ ShortString<LabelWidth> LabelField(std::string_view label)
     return field;
 }
 
-void StepSetting(int row)
+void StepSetting(ConfigRecord& config, int row)
 {
     const ColorSetting& s = Settings[row - FirstSettingsRow];
     config.*s.field = NextInRange(config.*s.field, s.bottom, s.top);
@@ -98,7 +98,7 @@ void LeaveColorScreen()
 }
 }  // namespace
 
-void EditColors()
+void EditColors(ConfigRecord& config)
 {
     SetWindow(10, 6, 80, 25);
     ClearWindow();
@@ -108,7 +108,7 @@ void EditColors()
     for (;;) {
         if (redraw) {
             MoveCursor(1, 1);
-            DrawColorScreen();
+            DrawColorScreen(config);
         }
         MoveCursor(LabelWidth + 1, selectedRow);
         redraw = true;
@@ -123,7 +123,7 @@ void EditColors()
                 redraw = false;
             }
         } else if (key == EnterKey) {
-            StepSetting(selectedRow);
+            StepSetting(config, selectedRow);
             ClearWindow();
         } else if (key == EscKey) {
             LeaveColorScreen();
@@ -132,7 +132,7 @@ void EditColors()
     }
 }
 
-void DrawColorScreen()
+void DrawColorScreen(const ConfigRecord& config)
 {
     for (const PreviewLine& p : PreviewLines) WritePreviewLine(p.label, config.*p.foreground, config.*p.background);
     NewLine();

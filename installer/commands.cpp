@@ -1,4 +1,4 @@
-#include "commands.h"
+#include "installer/commands.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -112,11 +112,12 @@ bool ShowFile(std::string_view name, std::string& text)
 
 int SetSettings(const std::vector<std::string_view>& assignments)
 {
-    LoadSettings();
+    ConfigRecord config;
+    LoadSettings(config);
     const std::vector<std::string> refusals = ApplySettings(config, assignments);
     for (const std::string& r : refusals) NoteError(ProgramName() + ": " + r + "\n");
     if (!refusals.empty()) return 2;
-    return WriteConfiguration() ? 0 : 1;
+    return WriteConfiguration(config) ? 0 : 1;
 }
 
 void RunSettingsCommand(int argc, char** argv)

@@ -1,9 +1,5 @@
 #include "config.h"
 
-ConfigRecord config;
-
-void ResetConfig() { config = ConfigRecord{}; }
-
 constexpr ShortString<4> ModeNames[ModeCount] = {
     MakeShortString<4>("MONO"), MakeShortString<4>("CGA"), MakeShortString<4>("EGA"),
     MakeShortString<4>("VGA"), MakeShortString<4>("C132"),

@@ -27,11 +27,6 @@ struct ConfigRecord {
     std::uint8_t autoDetectRows = 1;
 };
 
-// The one configuration of the run.
-extern ConfigRecord config;
-// Back to the built-in defaults (tests).
-void ResetConfig();
-
 constexpr int ModeCount = 5;
 extern const ShortString<4> ModeNames[ModeCount];
 constexpr int ColorCount = 16;

@@ -5,7 +5,6 @@
 #include "config.h"
 #include "console.h"
 #include "fieldeditor.h"
-#include "mainflow.h"
 #include "screen.h"
 
 namespace {
@@ -23,31 +22,34 @@ void WriteParagraph(std::string_view text)
 }
 
 // A one-column yes/no field after the prompt, showing the flag as "Y" or "N".
-void AskYesNo(std::string_view prompt, std::uint8_t flag)
+void AskYesNo(InstallerState& s, std::string_view prompt, std::uint8_t flag)
 {
-    Assign(answer, flag != 0 ? "Y" : "N");
+    Assign(s.answer, flag != 0 ? "Y" : "N");
     WriteText(prompt);
-    EditField(1, lastKey, answer);
+    EditField(1, s.lastKey, s.answer);
 }
 
 // Only Y or y means yes. The first character is read even from an emptied
 // field: deleting it keeps the byte, so the answer shown before still counts.
-std::uint8_t AnsweredYes() { return answer.chars[0] == 'Y' || answer.chars[0] == 'y' ? 1 : 0; }
+std::uint8_t AnsweredYes(const InstallerState& s)
+{
+    return s.answer.chars[0] == 'Y' || s.answer.chars[0] == 'y' ? 1 : 0;
+}
 
 // Asks from where the cursor stands until the number lies in 0..top; the
 // prompt of a new attempt follows the last field on the same row.
-std::uint8_t AskInRange(std::string_view prompt, std::uint8_t current, std::int16_t top)
+std::uint8_t AskInRange(InstallerState& s, std::string_view prompt, std::uint8_t current, std::int16_t top)
 {
     std::int16_t value = current;
     do {
         WriteText(prompt);
-        EditNumber(2, lastKey, value);
+        EditNumber(2, s.lastKey, value);
     } while (value < 0 || value > top);
     return static_cast<std::uint8_t>(value);
 }
 }  // namespace
 
-bool LookupModeName(std::string_view name)
+bool LookupModeName(ConfigRecord& config, std::string_view name)
 {
     name = name.substr(0, 4);
     for (int i = 0; i < ModeCount; ++i) {
@@ -59,73 +61,75 @@ bool LookupModeName(std::string_view name)
     return false;
 }
 
-void VideoModeDialog()
+void VideoModeDialog(InstallerState& s)
 {
     // A mode beyond the table (a damaged settings file) offers an empty field.
-    if (config.videoMode < ModeCount)
-        answer = ModeNames[config.videoMode];
+    if (s.config.videoMode < ModeCount)
+        s.answer = ModeNames[s.config.videoMode];
     else
-        Assign(answer, "");
+        Assign(s.answer, "");
     WriteParagraph("VideoMode Default: (MONO CGA EGA VGA C132)");
     bool found = false;
     while (!found) {
         WriteText("Modename: ");
-        EditField(4, lastKey, answer);
-        found = LookupModeName(Text(UpperCase(Text(answer))));
+        EditField(4, s.lastKey, s.answer);
+        found = LookupModeName(s.config, Text(UpperCase(Text(s.answer))));
         NewLine();
     }
 }
 
-void DirectoryMaskDialog()
+void DirectoryMaskDialog(InstallerState& s)
 {
     WriteParagraph("Set Directory Mask");
     WriteText("Current mask: ");
-    EditField(12, lastKey, config.directoryMask);
+    EditField(12, s.lastKey, s.config.directoryMask);
 }
 
-void MouseDialog()
+void MouseDialog(InstallerState& s)
 {
+    ConfigRecord& c = s.config;
     WriteParagraph("Set Mouse Checking");
-    AskYesNo("Check for mouse driver? ", config.mouseCheck);
+    AskYesNo(s, "Check for mouse driver? ", c.mouseCheck);
     NewLine();
-    if (lastKey == EscKey) return;
-    config.mouseCheck = AnsweredYes();
-    if (config.mouseCheck != 1) return;
+    if (s.lastKey == EscKey) return;
+    c.mouseCheck = AnsweredYes(s);
+    if (c.mouseCheck != 1) return;
     NewLine();
     WriteColored("X(col) sensitivity? ", FieldColor);
-    EditNumber(2, lastKey, config.mouseXSensitivity);
+    EditNumber(2, s.lastKey, c.mouseXSensitivity);
     NewLine();
     NewLine();
     WriteColored("Y(Row) sensitivity? ", FieldColor);
-    EditNumber(2, lastKey, config.mouseYSensitivity);
+    EditNumber(2, s.lastKey, c.mouseYSensitivity);
 }
 
-void SnowDialog()
+void SnowDialog(InstallerState& s)
 {
     WriteParagraph("Snow Checking");
-    AskYesNo("Snowy Screen Problem? ", config.snowCheck);
-    config.snowCheck = AnsweredYes();
+    AskYesNo(s, "Snowy Screen Problem? ", s.config.snowCheck);
+    s.config.snowCheck = AnsweredYes(s);
 }
 
-void KeyboardRateDialog()
+void KeyboardRateDialog(InstallerState& s)
 {
+    ConfigRecord& c = s.config;
     WriteParagraph("Keyboard Typematic Rate/Delay");
     WriteColored("RATE:   0=30cps  31=2cps", LegendColor);
     NewLine();
     NewLine();
-    config.keyRepeatRate = AskInRange("Key Repeat Rate(0-31)? ", config.keyRepeatRate, 31);
+    c.keyRepeatRate = AskInRange(s, "Key Repeat Rate(0-31)? ", c.keyRepeatRate, 31);
     NewLine();
     NewLine();
     WriteParagraph("DELAY:  0=250ms  1=500ms  2=750ms  3=1000ms");
-    config.keyRepeatDelay = AskInRange("Key Repeat Delay(0-3)? ", config.keyRepeatDelay, 3);
+    c.keyRepeatDelay = AskInRange(s, "Key Repeat Delay(0-3)? ", c.keyRepeatDelay, 3);
 }
 
-void AutoDetectDialog()
+void AutoDetectDialog(InstallerState& s)
 {
     WriteParagraph("Auto-Detection of Screen Rows");
     WriteParagraph("(Video card must be 100% IBM compatible to work)");
     // The question and its field.
     SetForeground(QuestionColor);
-    AskYesNo("Use Auto Detection? ", config.autoDetectRows);
-    if (lastKey != EscKey) config.autoDetectRows = AnsweredYes();
+    AskYesNo(s, "Use Auto Detection? ", s.config.autoDetectRows);
+    if (s.lastKey != EscKey) s.config.autoDetectRows = AnsweredYes(s);
 }

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "commands.h"
+#include "installer/commands.h"
 #include "frontend.h"
 #include "mainflow.h"
 #include "options.h"

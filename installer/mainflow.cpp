@@ -13,9 +13,6 @@
 #include "screen.h"
 #include "settings.h"
 
-ShortString<4> answer;
-std::uint8_t lastKey = 0;
-
 namespace {
 constexpr double InstallerVersion = 4.5;
 constexpr std::uint8_t EscKey = 27;
@@ -57,52 +54,52 @@ void DrawBanner()
     SetWindow(23, 7, 80, 25);
 }
 
-void OpenMenuEntry(char entry)
+void OpenMenuEntry(InstallerState& s, char entry)
 {
     switch (entry) {
-    case '1': VideoModeDialog(); break;
-    case '2': DirectoryMaskDialog(); break;
-    case '3': MouseDialog(); break;
-    case '4': EditColors(); break;
-    case '5': SnowDialog(); break;
-    case '6': KeyboardRateDialog(); break;
-    case '7': AutoDetectDialog(); break;
+    case '1': VideoModeDialog(s); break;
+    case '2': DirectoryMaskDialog(s); break;
+    case '3': MouseDialog(s); break;
+    case '4': EditColors(s.config); break;
+    case '5': SnowDialog(s); break;
+    case '6': KeyboardRateDialog(s); break;
+    case '7': AutoDetectDialog(s); break;
     default: break;
     }
 }
 
 // Returns when the answer sends the user back to the menu; Y and N end the program.
-void ConfirmConfiguration()
+void ConfirmConfiguration(InstallerState& s)
 {
-    Assign(answer, "Y");
+    Assign(s.answer, "Y");
     NewLine();
     WriteText("Configure ORV.EXE? (Y/N) ");
-    EditField(1, lastKey, answer);
+    EditField(1, s.lastKey, s.answer);
     NewLine();
     // The first position is read even from an emptied field: it still holds
     // the answer that was shown.
-    const char choice = answer.chars[0];
+    const char choice = s.answer.chars[0];
     const bool yes = choice == 'Y' || choice == 'y';
     const bool no = choice == 'N' || choice == 'n';
-    if (lastKey == EscKey || !(yes || no)) {
+    if (s.lastKey == EscKey || !(yes || no)) {
         ClearWindow();
         return;
     }
-    const bool allWritten = !yes || WriteConfiguration();
+    const bool allWritten = !yes || WriteConfiguration(s.config);
     NewLine();
     EndProgram(allWritten ? 0 : 1);
 }
 }  // namespace
 
-bool WriteConfiguration()
+bool WriteConfiguration(ConfigRecord& config)
 {
     config.monoDisplay = config.videoMode == 0 ? 1 : 0;
     // The two files are written as one step: a signal meanwhile takes
     // effect after both, so they never disagree.
     HoldSignals();
-    const bool patched = PatchExecutable();
+    const bool patched = PatchExecutable(config);
     // Saved whatever the patch reported.
-    const bool saved = SaveSettings();
+    const bool saved = SaveSettings(config);
     ReleaseSignals();
     CurrentFrontEnd().CheckInterrupts();
     return patched && saved;
@@ -113,7 +110,8 @@ void RunInstaller()
     StartToolkit();
     SetColorTextMode();
     SetTextAttribute(1);
-    LoadSettings();
+    InstallerState s;
+    LoadSettings(s.config);
     DrawBanner();
     for (;;) {
         HideCursor();
@@ -122,12 +120,12 @@ void RunInstaller()
             NewLine();
         }
         const char key = static_cast<char>(NextKey());
-        Assign(answer, std::string_view(&key, 1));
+        Assign(s.answer, std::string_view(&key, 1));
         ClearWindow();
         RestoreCursor();
-        OpenMenuEntry(answer.chars[0]);
+        OpenMenuEntry(s, s.answer.chars[0]);
         ClearWindow();
         SetForeground(15);
-        if (answer.length == 1 && answer.chars[0] == EscKey) ConfirmConfiguration();
+        if (s.answer.length == 1 && s.answer.chars[0] == EscKey) ConfirmConfiguration(s);
     }
 }

@@ -2,10 +2,17 @@
 // The installer's main flow and the dialog state it shares.
 #include <cstdint>
 
+#include "config.h"
 #include "shortstring.h"
 
-extern ShortString<4> answer;
-extern std::uint8_t lastKey;
+// What the screens of one run share: the settings being edited, the field
+// of the menu key, the dialogs' answers and the confirmation, and the key
+// that ended the last field.
+struct InstallerState {
+    ConfigRecord config;
+    ShortString<4> answer;
+    std::uint8_t lastKey = 0;
+};
 
 // The whole life of orvinst: start-up, banner, menu, confirmation, end.
 void RunInstaller();
@@ -13,4 +20,4 @@ void RunInstaller();
 // What a confirmed configuration writes: monoDisplay from videoMode, the
 // patch of ORV.EXE, then the save of ORVINST.DAT whatever the patch gave.
 // True when both files were written.
-bool WriteConfiguration();
+bool WriteConfiguration(ConfigRecord& config);

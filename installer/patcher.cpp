@@ -1,6 +1,7 @@
 #include "patcher.h"
 
 #include <algorithm>
+#include <variant>
 #include <vector>
 
 #include "console.h"
@@ -8,31 +9,63 @@
 #include "screen.h"
 
 namespace {
-// The position in the block, counted from 1.
-struct BlockCursor {
-    std::uint8_t* bytes;
-    int position;
+// A field of the block and the setting it holds: a byte, a word (the
+// sensitivities) or the mask (its length, then its 12 characters).
+using BlockSetting = std::variant<std::uint8_t ConfigRecord::*, std::int16_t ConfigRecord::*,
+                                  ShortString<12> ConfigRecord::*>;
+struct BlockField {
+    int offset;
+    int width;
+    BlockSetting setting;
 };
 
-void SkipByte(BlockCursor& b) { ++b.position; }
+// The block, field by field, in its order.
+constexpr BlockField BlockFields[] = {
+    {0, 1, &ConfigRecord::videoMode},
+    {1, 13, &ConfigRecord::directoryMask},
+    {14, 1, &ConfigRecord::menuBackground},
+    {15, 1, &ConfigRecord::editorBackground},
+    {16, 1, &ConfigRecord::normalTextColor},
+    {17, 1, &ConfigRecord::blockTextColor},
+    {18, 1, &ConfigRecord::menuBorder},
+    {19, 1, &ConfigRecord::editorBorder},
+    {20, 1, &ConfigRecord::menuColor},
+    {21, 1, &ConfigRecord::timeBoxColor},
+    {22, 1, &ConfigRecord::menuFiles},
+    {23, 1, &ConfigRecord::menuDirectories},
+    {24, 1, &ConfigRecord::mouseCheck},
+    {25, 2, &ConfigRecord::mouseXSensitivity},
+    {27, 2, &ConfigRecord::mouseYSensitivity},
+    {29, 1, &ConfigRecord::snowCheck},
+    {30, 1, &ConfigRecord::monoDisplay},
+    {31, 1, &ConfigRecord::keyRepeatRate},
+    {32, 1, &ConfigRecord::keyRepeatDelay},
+    {33, 1, &ConfigRecord::autoDetectRows},
+};
 
-void PutByte(BlockCursor& b, std::uint8_t value)
+constexpr int WidthOf(const BlockSetting& setting)
 {
-    b.bytes[b.position - 1] = value;
-    ++b.position;
+    constexpr int widths[] = {1, 2, 1 + sizeof ConfigRecord{}.directoryMask.chars};
+    return widths[setting.index()];
 }
 
-// The block's bytes after the mask and after the sensitivities, in its order.
-using ByteField = std::uint8_t ConfigRecord::*;
-constexpr ByteField BytesAfterMask[] = {
-    &ConfigRecord::menuBackground, &ConfigRecord::editorBackground, &ConfigRecord::normalTextColor,
-    &ConfigRecord::blockTextColor, &ConfigRecord::menuBorder,       &ConfigRecord::editorBorder,
-    &ConfigRecord::menuColor,      &ConfigRecord::timeBoxColor,     &ConfigRecord::menuFiles,
-    &ConfigRecord::menuDirectories, &ConfigRecord::mouseCheck,
+// Each field follows the one before it, as wide as its setting, and the
+// last one ends the block.
+constexpr bool TilesTheBlock()
+{
+    int next = 0;
+    for (const BlockField& f : BlockFields) {
+        if (f.offset != next || f.width != WidthOf(f.setting)) return false;
+        next += f.width;
+    }
+    return next == ConfigBlockSize;
+}
+static_assert(TilesTheBlock());
+
+template <class... Cases>
+struct Overloaded : Cases... {
+    using Cases::operator()...;
 };
-constexpr ByteField BytesAfterSensitivities[] = {&ConfigRecord::snowCheck, &ConfigRecord::monoDisplay, &ConfigRecord::keyRepeatRate,
-                                    &ConfigRecord::keyRepeatDelay, &ConfigRecord::autoDetectRows};
-constexpr int MaskOffset = 1, AfterMaskOffset = 14, SensitivitiesOffset = 25, AfterSensitivitiesOffset = 29;
 }  // namespace
 
 int FindMarker(const std::uint8_t* bytes, int count)
@@ -67,34 +100,38 @@ int FindConfigBlock(const std::uint8_t* bytes, int count)
 
 void FillBlock(std::uint8_t* block, const ConfigRecord& c)
 {
-    BlockCursor b{block, 1};
-    PutByte(b, c.videoMode);
-    PutByte(b, c.directoryMask.length);
-    const std::string_view mask = Text(c.directoryMask);
-    for (char ch : mask) PutByte(b, static_cast<std::uint8_t>(ch));
-    for (std::size_t i = mask.size(); i < sizeof c.directoryMask.chars; ++i) PutByte(b, 0);
-    for (ByteField field : BytesAfterMask) PutByte(b, c.*field);
-    // Each sensitivity is a word in the block; only its low byte is written.
-    PutByte(b, static_cast<std::uint8_t>(c.mouseXSensitivity));
-    SkipByte(b);
-    PutByte(b, static_cast<std::uint8_t>(c.mouseYSensitivity));
-    SkipByte(b);
-    for (ByteField field : BytesAfterSensitivities) PutByte(b, c.*field);
+    for (const BlockField& f : BlockFields) {
+        std::uint8_t* at = block + f.offset;
+        std::visit(Overloaded{
+                       [&](std::uint8_t ConfigRecord::*byte) { at[0] = c.*byte; },
+                       // Only the word's low byte is written; its high byte stays as it was.
+                       [&](std::int16_t ConfigRecord::*word) { at[0] = static_cast<std::uint8_t>(c.*word); },
+                       [&](ShortString<12> ConfigRecord::*mask) {
+                           const std::string_view text = Text(c.*mask);
+                           at[0] = (c.*mask).length;
+                           std::copy(text.begin(), text.end(), at + 1);
+                           std::fill(at + 1 + text.size(), at + f.width, 0);
+                       },
+                   },
+                   f.setting);
+    }
 }
 
 ConfigRecord ReadBlock(const std::uint8_t* block)
 {
     ConfigRecord c;
-    c.videoMode = block[0];
-    const std::size_t length = std::min<std::size_t>(block[MaskOffset], sizeof c.directoryMask.chars);
-    Assign(c.directoryMask, std::string_view(reinterpret_cast<const char*>(block + MaskOffset + 1), length));
-    const std::uint8_t* next = block + AfterMaskOffset;
-    for (ByteField field : BytesAfterMask) c.*field = *next++;
-    auto word = [&](int at) { return static_cast<std::int16_t>(block[at] | block[at + 1] << 8); };
-    c.mouseXSensitivity = word(SensitivitiesOffset);
-    c.mouseYSensitivity = word(SensitivitiesOffset + 2);
-    next = block + AfterSensitivitiesOffset;
-    for (ByteField field : BytesAfterSensitivities) c.*field = *next++;
+    for (const BlockField& f : BlockFields) {
+        const std::uint8_t* at = block + f.offset;
+        std::visit(Overloaded{
+                       [&](std::uint8_t ConfigRecord::*byte) { c.*byte = at[0]; },
+                       [&](std::int16_t ConfigRecord::*word) { c.*word = static_cast<std::int16_t>(at[0] | at[1] << 8); },
+                       [&](ShortString<12> ConfigRecord::*mask) {
+                           const std::size_t length = std::min<std::size_t>(at[0], f.width - 1);
+                           Assign(c.*mask, std::string_view(reinterpret_cast<const char*>(at + 1), length));
+                       },
+                   },
+                   f.setting);
+    }
     return c;
 }
 
@@ -131,7 +168,7 @@ PatchOutcome PatchConfigBlock(const ConfigRecord& c)
     return outcome;
 }
 
-bool PatchExecutable()
+bool PatchExecutable(const ConfigRecord& config)
 {
     const PatchOutcome outcome = PatchConfigBlock(config);
     switch (outcome) {

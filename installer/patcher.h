@@ -24,7 +24,7 @@ PatchOutcome PatchConfigBlock(const ConfigRecord& c);
 
 // PatchConfigBlock with config, its outcome reported on the console; false
 // when ORV.EXE was not updated.
-bool PatchExecutable();
+bool PatchExecutable(const ConfigRecord& config);
 
 // The index of the first byte after the first ConfigMarker found in
 // bytes[0..count), or -1 when there is none.

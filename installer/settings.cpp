@@ -42,7 +42,7 @@ ConfigRecord ConfigFromSettings(const SettingsRecord& r)
     return c;
 }
 
-void LoadSettings()
+void LoadSettings(ConfigRecord& config)
 {
     RecordFile f;
     OpenRecordFile(f, SettingsName, sizeof(SettingsRecord));
@@ -56,7 +56,7 @@ void LoadSettings()
     config = ConfigFromSettings(r);
 }
 
-bool SaveSettings()
+bool SaveSettings(const ConfigRecord& config)
 {
     SettingsRecord r{};  // the mask's unused positions are zero
     for (const ByteField& b : ByteFields) r.*b.stored = config.*b.config;

@@ -35,9 +35,9 @@ ConfigRecord ConfigFromSettings(const SettingsRecord& r);
 
 // Fills config from ORVINST.DAT. A file that cannot be opened, or holds no
 // whole record, leaves config as it is and leaves no result code pending.
-void LoadSettings();
+void LoadSettings(ConfigRecord& config);
 // Writes config to ORVINST.DAT, or says why on standard error and returns
 // false: the old file is then as it was, or, where it is rewritten in place
 // (its directory takes no new file, or it has hard links), as the failed
 // write left it.
-bool SaveSettings();
+bool SaveSettings(const ConfigRecord& config);

@@ -8,7 +8,7 @@
 
 #include "config.h"
 
-// One line a field, in the record's order: numbers in decimal, the mask as
+// One line per field, in the record's order: numbers in decimal, the mask as
 // its text, each sensitivity as the signed byte the files keep of it.
 std::string SettingLines(const ConfigRecord& c, std::string_view lineEnd);
 

@@ -21,17 +21,18 @@ struct Length {
 
 // The sheet may be a card or a banner, within what a PDF page can hold.
 constexpr double smallestSheet = 1.0, largestSheet = 200.0;  // inches
-// Pictures past this many pixels a side are more than cairo draws.
+// Pictures past this many pixels per side are more than cairo draws.
 constexpr double largestPicture = 32000.0;
 
 struct PaperName {
     std::string_view name;
-    std::int32_t width, height;  // 1/720 in, 1/1080 in
+    std::int32_t width, height;  // in the printer model's units
 };
+constexpr std::int32_t Millimetres(std::int32_t mm, std::int32_t perInch) { return (mm * perInch * 10 + 127) / 254; }
 constexpr std::array<PaperName, 3> papers = {{
-    {"letter", 6120, 11880},  // 8.5 x 11 in
-    {"a4", 5953, 12628},      // 210 x 297 mm
-    {"legal", 6120, 15120},   // 8.5 x 14 in
+    {"letter", UnitsPerInchX * 17 / 2, UnitsPerInchY * 11},
+    {"a4", Millimetres(210, UnitsPerInchX), Millimetres(297, UnitsPerInchY)},
+    {"legal", UnitsPerInchX * 17 / 2, UnitsPerInchY * 14},
 }};
 
 // Digits with a decimal point or without: how many characters were taken,
@@ -106,8 +107,8 @@ bool ParsePaper(std::string_view text, CommandLine& line, std::string& outOfRang
             outOfRange = paperRange;
             return false;
         }
-    line.sheetWidth = ToUnits(size->first, 720);
-    line.sheetHeight = ToUnits(size->second, 1080);
+    line.sheetWidth = ToUnits(size->first, UnitsPerInchX);
+    line.sheetHeight = ToUnits(size->second, UnitsPerInchY);
     return true;
 }
 
@@ -117,8 +118,8 @@ bool ParseOffset(std::string_view text, CommandLine& line)
     if (!offset || !(offset->first >= 0 && offset->first <= largestSheet) ||
         !(offset->second >= 0 && offset->second <= largestSheet))
         return false;
-    line.offsetX = ToUnits(offset->first, 720);
-    line.offsetY = ToUnits(offset->second, 1080);
+    line.offsetX = ToUnits(offset->first, UnitsPerInchX);
+    line.offsetY = ToUnits(offset->second, UnitsPerInchY);
     return true;
 }
 
@@ -270,7 +271,7 @@ bool ParseCommandLine(const std::vector<std::string_view>& args, CommandLine& li
         error = "the extension of " + line.output + " names no format: give -f pdf, png or svg";
         return false;
     }
-    const double inchesX = line.sheetWidth / 720.0, inchesY = line.sheetHeight / 1080.0;
+    const double inchesX = line.sheetWidth / double(UnitsPerInchX), inchesY = line.sheetHeight / double(UnitsPerInchY);
     if (line.offsetX >= line.sheetWidth || line.offsetY >= line.sheetHeight) {
         error = "option --offset: the head's home must lie on the sheet";
         return false;

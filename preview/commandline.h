@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "outputnames.h"
+#include "page.h"
 
 enum class FamilyChoice : std::uint8_t { Auto, NinePin, TwentyFourPin };
 
@@ -15,11 +16,11 @@ struct CommandLine {
     std::string input;                  // empty: standard input ("-" too)
     std::string output;                 // empty: the default name; "-": standard output
     std::optional<OutputFormat> format; // none: from the output's name, else PDF
-    // The sheet and the head's home on it, in 1/720 in across and 1/1080 in down.
-    std::int32_t sheetWidth = 6120;     // letter, 8.5 x 11 in
-    std::int32_t sheetHeight = 11880;
-    std::int32_t offsetX = 180;         // 0.25 in
-    std::int32_t offsetY = 270;
+    // The sheet and the head's home on it, in the printer model's units.
+    std::int32_t sheetWidth = UnitsPerInchX * 17 / 2;  // letter, 8.5 x 11 in
+    std::int32_t sheetHeight = UnitsPerInchY * 11;
+    std::int32_t offsetX = UnitsPerInchX / 4;
+    std::int32_t offsetY = UnitsPerInchY / 4;
     FamilyChoice printer = FamilyChoice::Auto;
     int dpi = 144;
     bool dpiGiven = false;              // --dpi: it says so when it changes nothing

@@ -13,7 +13,7 @@
 #include "hostfiles.h"
 #include "interrupts.h"
 #include "options.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "progress.h"
 #include "render.h"
 #include "sheetfilter.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr std::string_view helpText =
     "Turns the stream a program sent to an Epson ESC/P dot-matrix printer (9-pin\n"
     "or 24-pin) into a document to read, search and print: a PDF with the text as\n"
-    "real text, or one PNG or SVG picture a sheet. FILE or - (the default) is the\n"
+    "real text, or one PNG or SVG picture per sheet. FILE or - (the default) is the\n"
     "stream; standard input is read when there is none.\n"
     "\n"
     "Options:\n"
@@ -146,11 +146,24 @@ int ReportOutputFailure(Run& run, const Renderer& renderer)
                   renderer.error.empty() ? "cannot be written" : renderer.error);
 }
 
-int Render(Run& run, int fd)
+// What a run's rendering holds from its setup to its report.
+struct Rendering {
+    std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(std::max(detectionLength, readLength));
+    long got = 0;            // bytes in buffer not yet fed to the printer
+    Renderer renderer;
+    bool fellBackWarned = false;  // the font asked for is said to be missing
+    bool serifWarned = false;     // letter quality is said to have no serif font
+    bool rendered = true;    // every sheet taken so far drawn and written
+    SheetFilter filter;
+    PrinterModel printer;
+};
+
+// Reads the first bytes, which decide the family when none is given, and
+// starts the renderer and the printer; 0, or the exit code of a failure.
+int StartRendering(Run& run, int fd, Rendering& r)
 {
-    std::vector<std::uint8_t> buffer(std::max(detectionLength, readLength));
-    long got = ReadInput(fd, buffer.data(), detectionLength, run);
-    if (got < 0) return Failed(run.inputName, std::strerror(errno));
+    r.got = ReadInput(fd, r.buffer.data(), detectionLength, run);
+    if (r.got < 0) return Failed(run.inputName, std::strerror(errno));
 
     PaperSetup paper;
     paper.sheetWidth = run.line.sheetWidth;
@@ -158,7 +171,7 @@ int Render(Run& run, int fd)
     paper.offsetX = run.line.offsetX;
     paper.offsetY = run.line.offsetY;
     switch (run.line.printer) {
-    case FamilyChoice::Auto: paper.family = DetectFamily(buffer.data(), static_cast<std::size_t>(got)); break;
+    case FamilyChoice::Auto: paper.family = DetectFamily(r.buffer.data(), static_cast<std::size_t>(r.got)); break;
     case FamilyChoice::NinePin: paper.family = PrinterFamily::NinePin; break;
     case FamilyChoice::TwentyFourPin: paper.family = PrinterFamily::TwentyFourPin; break;
     }
@@ -168,64 +181,81 @@ int Render(Run& run, int fd)
     setup.fontFamily = run.line.font;
     setup.dpi = run.line.dpi;
     setup.title = run.line.input;
-    Renderer renderer;
-    if (!StartRenderer(renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, renderer);
+    if (!StartRenderer(r.renderer, setup, TargetFor(run.target))) return ReportOutputFailure(run, r.renderer);
     // The fonts are looked up when the first text is drawn, and said then.
-    bool fellBackWarned = false, serifWarned = false;
 
-    bool rendered = true;
-    SheetFilter filter;
-    filter.first = run.line.firstPage;
-    filter.last = run.line.lastPage;
+    r.filter.first = run.line.firstPage;
+    r.filter.last = run.line.lastPage;
     PrinterSinks sinks;
     // A signal ends the run after the page it came in, whatever the format.
-    sinks.page = [&](const Page& page) {
+    sinks.page = [&run, &r](const Page& page) {
         ++run.sheets;
-        const bool drawn = TakeSheet(filter, page);
-        if (drawn) rendered = rendered && RenderPage(renderer, page);
-        if (!fellBackWarned && renderer.familyFellBack) {
-            Say(run, "font " + run.line.font + " not found, using " + renderer.familyFound);
-            fellBackWarned = true;
+        const bool drawn = TakeSheet(r.filter, page);
+        if (drawn) r.rendered = r.rendered && RenderPage(r.renderer, page);
+        if (!r.fellBackWarned && r.renderer.familyFellBack) {
+            Say(run, "font " + run.line.font + " not found, using " + r.renderer.familyFound);
+            r.fellBackWarned = true;
         }
-        if (drawn && !serifWarned && renderer.serifFound.empty() && !renderer.familyFound.empty() &&
+        if (drawn && !r.serifWarned && r.renderer.serifFound.empty() && !r.renderer.familyFound.empty() &&
             std::any_of(page.texts.begin(), page.texts.end(), [](const TextRun& t) { return t.serif; })) {
-            Say(run, "no serif monospace font: letter quality drawn in " + renderer.familyFound);
-            serifWarned = true;
+            Say(run, "no serif monospace font: letter quality drawn in " + r.renderer.familyFound);
+            r.serifWarned = true;
         }
         ShowProgress(run);
         EndOnSignal(run);
     };
-    sinks.warning = [&](const PrinterWarning& warning) {
+    sinks.warning = [&run](const PrinterWarning& warning) {
         Say(run, warning.offset >= 0 ? "offset " + std::to_string(warning.offset) + ": " + warning.text : warning.text);
     };
-    PrinterModel printer;
-    StartPrinter(printer, paper, sinks);
-    while (got > 0 && rendered) {
-        run.bytesRead += got;
-        FeedPrinter(printer, buffer.data(), static_cast<std::size_t>(got));
+    StartPrinter(r.printer, paper, sinks);
+    return 0;
+}
+
+// Feeds the stream to the printer until it ends or a sheet fails; 0, or
+// the exit code of a failed read.
+int ReadStream(Run& run, int fd, Rendering& r)
+{
+    while (r.got > 0 && r.rendered) {
+        run.bytesRead += r.got;
+        FeedPrinter(r.printer, r.buffer.data(), static_cast<std::size_t>(r.got));
         ShowProgress(run);
-        got = ReadInput(fd, buffer.data(), readLength, run);
-        if (got < 0) {
+        r.got = ReadInput(fd, r.buffer.data(), readLength, run);
+        if (r.got < 0) {
             const int error = errno;
             ClearProgressLine(run);
             DiscardTarget(run.target);
             return Failed(run.inputName, std::strerror(error));
         }
     }
-    if (rendered) EndPrinter(printer);
-    if (filter.blankLeftOut > 0)
-        Say(run, std::to_string(filter.blankLeftOut) + " blank sheets left out (more than " +
+    if (r.rendered) EndPrinter(r.printer);
+    return 0;
+}
+
+// Completes the document and gives it its final name, or says why not;
+// the run's exit code.
+int ReportRun(Run& run, Rendering& r)
+{
+    if (r.filter.blankLeftOut > 0)
+        Say(run, std::to_string(r.filter.blankLeftOut) + " blank sheets left out (more than " +
                      std::to_string(mostBlankSheetsInARow) + " in a row)");
-    if (!rendered || !EndRenderer(renderer)) return ReportOutputFailure(run, renderer);
+    if (!r.rendered || !EndRenderer(r.renderer)) return ReportOutputFailure(run, r.renderer);
     ClearProgressLine(run);
-    if (filter.drawn == 0) {
+    if (r.filter.drawn == 0) {
         DiscardTarget(run.target);
         return Failed(run.target.output == "-" ? standardOutputName : run.target.output,
                       "no sheet in --pages " + run.line.pages + ": the stream gives " + std::to_string(run.sheets));
     }
     EndOnSignal(run);  // one that came while the document was finished
-    if (!CommitTarget(run.target)) return ReportOutputFailure(run, renderer);
+    if (!CommitTarget(run.target)) return ReportOutputFailure(run, r.renderer);
     return 0;
+}
+
+int Render(Run& run, int fd)
+{
+    Rendering r;
+    if (const int code = StartRendering(run, fd, r)) return code;
+    if (const int code = ReadStream(run, fd, r)) return code;
+    return ReportRun(run, r);
 }
 
 }  // namespace
@@ -250,7 +280,7 @@ int main(int argc, char** argv)
         else run.target.output = "-";
     }
     if (run.target.output == "-" && run.format != OutputFormat::Pdf)
-        return WrongCommandLine("PNG and SVG are one file a sheet: name the output with -o");
+        return WrongCommandLine("PNG and SVG are one file per sheet: name the output with -o");
 
     UseBinaryStandardStreams();
     int fd = 0;

@@ -1,11 +1,10 @@
 #pragma once
-// The document's formats and the names of the files they are written to.
-#include <cstdint>
+// The names of the files the renderer's documents are written to.
 #include <optional>
 #include <string>
 #include <string_view>
 
-enum class OutputFormat : std::uint8_t { Pdf, Png, Svg };
+#include "outputformat.h"
 
 // ".pdf", ".png" or ".svg".
 std::string_view FormatExtension(OutputFormat format);
@@ -19,7 +18,7 @@ std::optional<OutputFormat> FormatOfWord(std::string_view word);
 // The input's name with its extension replaced by the format's, in the
 // input's directory: "dir/LPT1.PRN" gives "dir/LPT1.pdf".
 std::string DefaultOutputName(std::string_view input, OutputFormat format);
-// PNG and SVG are one file a page: "page.png" gives "page-3.png" for page 3.
+// PNG and SVG are one file per page: "page.png" gives "page-3.png" for page 3.
 std::string PageFileName(std::string_view output, int page);
 
 // Where the last part of a path starts: after its last folder separator

@@ -1,6 +1,6 @@
 #pragma once
 // How far a long run has come, on one line of a terminal: shown once the
-// run has lasted about a second, redrawn a few times a second, and cleared
+// run has lasted about a second, redrawn a few times per second, and cleared
 // at the end.
 #include <chrono>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "target.h"
 
+#include "outputnames.h"
+
 namespace {
 
 constexpr const char* oneSheetInPlace =

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's output as files: the PDF's one file or a file a sheet, each
+// The renderer's output as files: the PDF's one file or a file per sheet, each
 // written beside its final name (see outputfiles.h), or standard output.
 #include <cstdio>
 #include <string>

@@ -3,16 +3,10 @@
 #include "codetable.h"
 #include "frontend.h"
 #include "result.h"
-#include "printer.h"
+#include "platform/printer.h"
 #include "screen.h"
 #include "search.h"
 #include "system.h"
-
-std::string keyFilePath;
-TextFile keyFile;
-ShortString<5> listingPrefix;
-ShortString<5> listingSuffix;
-std::int16_t codeLineNumber = 0;
 
 namespace {
 constexpr int maxCodeLines = 100;
@@ -26,44 +20,44 @@ void EndPrinterLine(std::string_view location)
     CheckResult(location);
 }
 
-void PrintLine(const std::string& line)
+void PrintLine(Listing& listing, const std::string& line)
 {
     Printer& printer = Lpt1();
     if (IsCodeLine(line)) {
-        ++codeLineNumber;
+        ++listing.codeLineNumber;
         WriteText(printer, "   ");
-        WriteNumber(printer, codeLineNumber, 3);
+        WriteNumber(printer, listing.codeLineNumber, 3);
         WriteText(printer, " ");
         WriteText(printer, line);
     } else if (!line.empty()) {
-        WriteText(printer, Text(listingPrefix));
+        WriteText(printer, Text(listing.listingPrefix));
         WriteText(printer, line);
-        WriteText(printer, Text(listingSuffix));
+        WriteText(printer, Text(listing.listingSuffix));
     }
     EndPrinterLine("PrintListing");
 }
 }  // namespace
 
-bool OpenKeyFile()
+bool OpenKeyFile(Listing& listing)
 {
     WriteText("OPEN ");
     NewLine();
-    keyFilePath = SearchFile(KeyFileName, EnvValue("PATH"));
-    if (keyFilePath.empty()) {
+    listing.keyFilePath = SearchFile(KeyFileName, EnvValue("PATH"));
+    if (listing.keyFilePath.empty()) {
         SetFailureReason(KeyFileName, "No such file or directory");
         ReportFailure();
         return false;
     }
-    OpenTextFile(keyFile, keyFilePath);
+    OpenTextFile(listing.keyFile, listing.keyFilePath);
     if (LastResult() == 0) return true;
     ReportFailure();
     WriteText("Error- file not found");
     return false;
 }
 
-void PrintListing()
+void PrintListing(Listing& listing)
 {
-    codeLineNumber = 0;
+    listing.codeLineNumber = 0;
     PrintCode(14);
     PrintCode(3);
     WriteText(Lpt1(), "   GLIMPRINT Code File: ");
@@ -77,13 +71,13 @@ void PrintListing()
     NewLine();
     ClearToLineEnd();
 
-    while (codeLineNumber < maxCodeLines) {
-        bool atEnd = AtTextEnd(keyFile);
+    while (listing.codeLineNumber < maxCodeLines) {
+        bool atEnd = AtTextEnd(listing.keyFile);
         CheckResult("PrintListing");
         if (atEnd) break;
-        std::string line = ReadTextLine(keyFile, KeyLineLength);
+        std::string line = ReadTextLine(listing.keyFile, KeyLineLength);
         CheckResult("PrintListing");
-        PrintLine(line);
+        PrintLine(listing, line);
     }
 
     PrintCode(12);
@@ -111,15 +105,16 @@ void PrintCodeFile()
     WriteText(KeyFileName);
     NewLine();
     ClearToLineEnd();
-    listingPrefix = CodeString(2);
-    listingSuffix = CodeString(1);
+    Listing listing;
+    listing.listingPrefix = CodeString(2);
+    listing.listingSuffix = CodeString(1);
 
-    const bool printed = OpenKeyFile();
+    const bool printed = OpenKeyFile(listing);
     if (printed) {
         WriteText(Lpt1(), printerReset);
         EndPrinterLine("PrintCodeFile");
-        PrintListing();
-        CloseTextFile(keyFile);
+        PrintListing(listing);
+        CloseTextFile(listing.keyFile);
         CheckResult("PrintCodeFile");
     } else {
         WriteText("Can''t find ");

@@ -34,6 +34,8 @@ test_packages=(
   # enscript and ghostscript's ps2pdf and CUPS's texttopdf (cups-filters).
   poppler-utils libpoppler-cpp-dev libxml2-dev qpdf
   enscript ghostscript cups-filters
+  # Its ESC/P 2 tests print their pages through Gutenprint's CUPS filter.
+  printer-driver-gutenprint
 )
 
 # The Windows leg of scripts/test: the mingw-w64 cross compiler, Wine to run

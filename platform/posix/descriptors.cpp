@@ -1,4 +1,4 @@
-#include "descriptors.h"
+#include "platform/posix/descriptors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "descriptors.h"
 #include "documentfiles.h"
+#include "platform/posix/descriptors.h"
 #include "names.h"
 #include "result.h"
 

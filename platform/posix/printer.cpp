@@ -1,4 +1,4 @@
-#include "printer.h"
+#include "platform/printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-#include "descriptors.h"
+#include "platform/posix/descriptors.h"
 #include "frontend.h"
 #include "names.h"
 #include "output.h"

@@ -7,7 +7,7 @@
 #include "output.h"
 #include "plain.h"
 #include "signals.h"
-#include "terminal.h"
+#include "platform/posix/terminal.h"
 
 namespace {
 bool UsableTerminal()

@@ -1,4 +1,4 @@
-#include "descriptors.h"
+#include "platform/windows/descriptors.h"
 
 #include <fcntl.h>
 #include <io.h>

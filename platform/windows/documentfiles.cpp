@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "descriptors.h"
+#include "platform/windows/descriptors.h"
 #include "wide.h"
 
 namespace {

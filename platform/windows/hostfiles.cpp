@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "descriptors.h"
+#include "platform/windows/descriptors.h"
 #include "names.h"
 #include "result.h"
 #include "wide.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "descriptors.h"
+#include "platform/windows/descriptors.h"
 
 namespace {
 bool printerHasStandardOutput = false;

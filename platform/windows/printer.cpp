@@ -1,4 +1,4 @@
-#include "printer.h"
+#include "platform/printer.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "descriptors.h"
+#include "platform/windows/descriptors.h"
 #include "frontend.h"
 #include "names.h"
 #include "output.h"

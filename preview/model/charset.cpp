@@ -1,5 +1,6 @@
 #include "charset.h"
 
+#include "codepages.h"
 #include "cp437.h"
 
 namespace {
@@ -57,10 +58,25 @@ PrintedGlyph ControlGlyph(std::uint8_t byte, CharacterTable table)
 
 bool IsNationalSet(std::uint8_t n) { return n <= 13 || n == legalSet; }
 
+std::optional<CharacterTable> CodePageTable(std::uint8_t d2, std::uint8_t d3)
+{
+    if (d3 != 0) return std::nullopt;
+    switch (d2) {
+    case 0: return CharacterTable::Italic;
+    case 1: return CharacterTable::Graphics;
+    case 3: return CharacterTable::Pc850;
+    case 7: return CharacterTable::Pc860;
+    case 8: return CharacterTable::Pc863;
+    case 9: return CharacterTable::Pc865;
+    default: return std::nullopt;
+    }
+}
+
 PrintedGlyph GlyphOf(std::uint8_t byte, CharacterTable table, std::uint8_t nationalSet)
 {
     if (byte < 0x80) return {byte >= 0x20 && byte < 0x7F ? AsciiGlyph(byte, nationalSet) : 0, false};
     if (table == CharacterTable::Graphics) return {Cp437ToUnicode(byte), false};
+    if (table != CharacterTable::Italic) return {CodePageUpper(table, byte), false};
     const std::uint8_t low = byte & 0x7F;
     if (low < 0x20 || low == 0x7F) return {};
     return {AsciiGlyph(low, nationalSet), true};

@@ -1,10 +1,14 @@
 #pragma once
 // The printer's character tables: which character a printed byte shows.
 #include <cstdint>
+#include <optional>
 
 // ESC t: the italic table repeats 0-127 in italics in its upper half; the
-// graphics table is PC code page 437.
-enum class CharacterTable : std::uint8_t { Italic, Graphics };
+// graphics table is PC code page 437; ESC ( t may assign the others.
+enum class CharacterTable : std::uint8_t { Italic, Graphics, Pc850, Pc860, Pc863, Pc865 };
+// ESC ( t's code page d2 d3 (1 0 is 437, 3 0 850, 7 0 860, 8 0 863, 9 0
+// 865; 0 0 the italic table); none for one the model lacks.
+std::optional<CharacterTable> CodePageTable(std::uint8_t d2, std::uint8_t d3);
 
 struct PrintedGlyph {
     char32_t code = 0;  // 0: the byte prints nothing

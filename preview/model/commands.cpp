@@ -1,10 +1,12 @@
-#include "commands.h"
+#include "preview/model/commands.h"
 
 #include <algorithm>
 
 #include "escape.h"
+#include "escp2.h"
 #include "head.h"
 #include "images.h"
+#include "rastergraphics.h"
 
 namespace {
 bool TwentyFourPin(const PrinterState& s) { return s.setup.family == PrinterFamily::TwentyFourPin; }
@@ -43,17 +45,52 @@ void SelectTypeface(PrinterState& s, std::uint8_t n)
                            "ESC k " + std::to_string(n) + " typeface drawn as Roman");
 }
 
+// ESC P, M, g and ! end ESC X's pitch and ESC c's advance.
+void SelectPitch(PrintModes& m, Pitch pitch)
+{
+    m.pitch = pitch;
+    m.xPitch = 0;
+    m.motionIndex = 0;
+}
+
+// ESC X m nL nH: m >= 5 is 360/m characters per inch, 1 proportional; the
+// point size, in half points, 8 to 32 pt (others leave it as it was).
+void PitchAndPointSize(PrinterState& s, const std::uint8_t* p)
+{
+    PrintModes& m = s.modes;
+    if (p[0] >= 5) {
+        m.xPitch = p[0] * (UnitsPerInchX / 360);
+        m.motionIndex = 0;
+    }
+    if (p[0] == 1) WarnProportional(s);
+    const int halfPoints = p[1] + 256 * p[2];
+    if (halfPoints >= 16 && halfPoints * (UnitsPerInchY / 144) <= largestPointSize) m.pointSize = halfPoints * (UnitsPerInchY / 144);
+}
+
+// ESC c nL nH: each character's advance, n/360 in, up to 3 in.
+void MotionIndex(PrintModes& m, const std::uint8_t* p)
+{
+    const int n = p[0] + 256 * p[1];
+    if (n >= 1 && n <= 1080) m.motionIndex = n * (UnitsPerInchX / 360);
+}
+
+// ESC $ counts 1/60 in, ESC \ 1/120 | 1/180 in, until ESC ( U sets the unit.
+std::int64_t Across(const PrinterState& s, std::int64_t n, std::int64_t fixedStep)
+{
+    return s.modes.unitsSet ? InModelUnits(n, s.modes.horizontalUnit) : n * fixedStep;
+}
+
 void MasterSelect(PrinterState& s, std::uint8_t n)
 {
     PrintModes& m = s.modes;
     if (n & 0x02) WarnProportional(s);
-    m.pitch = n & 0x01 ? Pitch::Elite : Pitch::Pica;
+    SelectPitch(m, n & 0x01 ? Pitch::Elite : Pitch::Pica);
     m.condensed = n & 0x04;
     m.emphasized = n & 0x08;
     m.doubleStrike = n & 0x10;
     m.doubleWidth = n & 0x20;
     m.italic = n & 0x40;
-    m.underline = n & 0x80;
+    m.scores[std::size_t(Score::Under)] = n & 0x80 ? 1 : 0;
 }
 
 // The values of ESC D and ESC B, in ascending order; a value not above the
@@ -146,32 +183,12 @@ void StartImageCommand(PrinterState& s, std::optional<ImageMode> mode, std::uint
     s.reader.mode = Parse::Image;
 }
 
-void StartSkip(PrinterState& s, std::int64_t count)
-{
-    s.reader.skipLeft = count;
-    if (count > 0) s.reader.mode = Parse::Skip;
-}
-
 void StartDownload(PrinterState& s, const std::uint8_t* p)
 {
     WarnSkipped(s, s.warnedEscape, '&', "ESC & downloaded characters not drawn, skipped");
     s.reader.download = DownloadInProgress{};
     s.reader.download.charactersLeft = p[2] >= p[1] ? p[2] - p[1] + 1 : 0;
     if (s.reader.download.charactersLeft > 0) s.reader.mode = Parse::Download;
-}
-
-// ESC . c v h m nL nH: (h dots + 7) / 8 bytes a row, m rows; c 1 packs them.
-void StartRaster(PrinterState& s, const std::uint8_t* p)
-{
-    if (!s.warnedRaster) Warn(s, s.reader.commandOffset, "ESC . raster graphics not drawn, skipped");
-    s.warnedRaster = true;
-    const std::int64_t bytes = (p[4] + 256 * p[5] + 7) / 8 * std::int64_t(p[3]);
-    if (p[0] == 0) return StartSkip(s, bytes);
-    if (p[0] != 1 || bytes == 0) return;
-    s.reader.raster = RasterInProgress{};
-    s.reader.raster.compressed = true;
-    s.reader.raster.dotsLeft = bytes;
-    s.reader.mode = Parse::Raster;
 }
 
 void PrintCharacter(PrinterState& s, std::uint8_t byte)
@@ -181,8 +198,9 @@ void PrintCharacter(PrinterState& s, std::uint8_t byte)
         if (s.modes.highBit == HighBit::Cleared) byte = low;
         if (s.modes.highBit == HighBit::Set) byte = low | 0x80;
     }
-    PrintedGlyph glyph = GlyphOf(byte, s.modes.table, s.modes.nationalSet);
-    if (!glyph.code && s.modes.controlCodesPrintable) glyph = ControlGlyph(byte, s.modes.table);
+    const CharacterTable table = s.modes.tables[s.modes.tableNumber];
+    PrintedGlyph glyph = GlyphOf(byte, table, s.modes.nationalSet);
+    if (!glyph.code && s.modes.controlCodesPrintable) glyph = ControlGlyph(byte, table);
     PrintGlyph(s, glyph);
 }
 }  // namespace
@@ -212,7 +230,7 @@ void RunByte(PrinterState& s, std::uint8_t byte)
         return MoveHeadAcross(s, m.leftMargin);
     default:
         if (byte >= 0x20 && byte != 0x7F) PrintCharacter(s, byte);
-        else if (m.controlCodesPrintable) PrintGlyph(s, ControlGlyph(byte, m.table));
+        else if (m.controlCodesPrintable) PrintGlyph(s, ControlGlyph(byte, m.tables[m.tableNumber]));
     }
 }
 
@@ -229,19 +247,25 @@ void RunEscape(PrinterState& s)
     case '#': m.highBit = HighBit::AsSent; break;
     case '=': m.highBit = HighBit::Cleared; break;
     case '>': m.highBit = HighBit::Set; break;
-    case '$': MoveHeadTo(s, m.leftMargin + std::int64_t(p[0] + 256 * p[1]) * (UnitsPerInchX / 60)); break;
-    case '\\': MoveHeadTo(s, s.head.x + std::int16_t(p[0] + 256 * p[1]) * RelativeStep(s)); break;
+    case '$': MoveHeadTo(s, m.leftMargin + Across(s, p[0] + 256 * p[1], UnitsPerInchX / 60)); break;
+    case '\\': MoveHeadTo(s, s.head.x + Across(s, std::int16_t(p[0] + 256 * p[1]), RelativeStep(s))); break;
     case '&': StartDownload(s, p); break;
-    case '(':
-        WarnSkipped(s, s.warnedExtended, p[0], "ESC ( " + CommandName(p[0]).substr(4) + " not known, skipped");
-        StartSkip(s, p[1] + 256 * p[2]);
+    case '(': StartExtended(s, p[0], p[1] + 256 * p[2]); break;
+    case 0x01:  // the job lines, @EJL ...
+        r.extended = ExtendedInProgress{};
+        r.mode = Parse::JobLines;
         break;
+    case 'i':
+        if (m.graphicsMode) StartRasterRows(s, p);
+        break;
+    case 'X': PitchAndPointSize(s, p); break;
+    case 'c': MotionIndex(m, p); break;
     case '*':
-        StartImageCommand(s, StarImageMode(p[0]), p[0], p[1] + 256 * p[2], GuessedBytesPerColumn(p[0]));
+        StartImageCommand(s, StarImageMode(p[0], s.setup.family), p[0], p[1] + 256 * p[2], GuessedBytesPerColumn(p[0]));
         break;
     case 'K': case 'L': case 'Y': case 'Z': {
         const std::uint8_t mode = m.reassignedModes[r.code == 'K' ? 0 : r.code == 'L' ? 1 : r.code == 'Y' ? 2 : 3];
-        StartImageCommand(s, StarImageMode(mode), mode, p[0] + 256 * p[1], GuessedBytesPerColumn(mode));
+        StartImageCommand(s, StarImageMode(mode, s.setup.family), mode, p[0] + 256 * p[1], GuessedBytesPerColumn(mode));
         break;
     }
     case '^': StartImageCommand(s, NinePinImageMode(p[0]), p[0], p[1] + 256 * p[2], 2); break;
@@ -251,7 +275,7 @@ void RunEscape(PrinterState& s)
             if (p[0] == letters[i]) m.reassignedModes[i] = p[1];
         break;
     }
-    case '.': StartRaster(s, p); break;
+    case '.': StartDotRows(s, p); break;
     case '+': m.lineSpacing = p[0] * (UnitsPerInchY / 360); break;
     case '0': m.lineSpacing = UnitsPerInchY / 8; break;
     case '1': m.lineSpacing = UnitsPerInchY * 7 / 72; break;
@@ -260,7 +284,9 @@ void RunEscape(PrinterState& s)
     case 'A': m.lineSpacing = p[0] * CoarseFeed(s); break;
     case 'J': FeedDown(s, p[0] * FineFeed(s)); break;
     case 'j': FeedUp(s, p[0] * FineFeed(s)); break;
-    case '-': SetSwitch(m.underline, p[0]); break;
+    case '-':
+        if (const int on = Switch(p[0]); on >= 0) m.scores[std::size_t(Score::Under)] = std::uint8_t(on);
+        break;
     case '4': m.italic = true; break;
     case '5': m.italic = false; break;
     case 'E': m.emphasized = true; break;
@@ -273,9 +299,9 @@ void RunEscape(PrinterState& s)
         if (const int which = Switch(p[0]); which >= 0) m.script = which ? Script::Sub : Script::Super;
         break;
     case 'T': m.script = Script::Normal; break;
-    case 'M': m.pitch = Pitch::Elite; break;
-    case 'P': m.pitch = Pitch::Pica; break;
-    case 'g': m.pitch = Pitch::Fifteen; break;
+    case 'M': SelectPitch(m, Pitch::Elite); break;
+    case 'P': SelectPitch(m, Pitch::Pica); break;
+    case 'g': SelectPitch(m, Pitch::Fifteen); break;
     case 'l': SetLeftMargin(s, p[0]); break;
     case 'Q': SetRightMargin(s, p[0]); break;
     case 'C': SetPageLengthCommand(s, p); break;
@@ -306,8 +332,8 @@ void RunEscape(PrinterState& s)
                                "ESC a " + std::to_string(p[0]) + " justification not drawn, left aligned");
         break;
     case 't':
-        if (const int graphics = Switch(p[0]); graphics >= 0)
-            m.table = graphics ? CharacterTable::Graphics : CharacterTable::Italic;
+        if (const int table = Switch(p[0]); table >= 0) m.tableNumber = std::uint8_t(table);
+        if (p[0] == 2 || p[0] == 3 || p[0] == '2' || p[0] == '3') m.tableNumber = p[0] & 3;
         break;
     case 'r':
         if (p[0] <= std::uint8_t(InkColor::Green)) m.color = InkColor(p[0]);

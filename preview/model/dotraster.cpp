@@ -446,8 +446,8 @@ bool AddDots(DotRaster& target, const DotRaster& source, std::int64_t down, cons
     const RowExtent need{std::max(rows.top, clip.top), std::min(rows.bottom, clip.bottom)};
     if (target.cellWidth <= 0) {
         const std::int64_t height = FirstCellHeight(source.cellHeight);
+        // Its first row is the first of the finer grid that meets clip.
         target = SpanningRaster(source.color, source.left, source.cellWidth, height, {rows.top, rows.top}, clip);
-        target.top = rows.top;
         // Room for the rows of clip, within the budget: a sheet printed line
         // by line then never moves its rows (the room untouched costs no memory).
         const std::int64_t perRow = std::max<std::int64_t>(target.wordsPerRow, 1);

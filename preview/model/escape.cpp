@@ -16,6 +16,7 @@ constexpr EscapeCommand Fixed(std::uint8_t params) { return {EscapeSyntax::Fixed
 // drawn (print speed, paper sensors, downloaded-character selection...) are
 // here too so that their parameters are never printed.
 constexpr Entry entries[] = {
+    {0x01, Fixed(0)},  // SOH: the job lines (@EJL) follow
     {0x0E, Fixed(0)},  // SO: one-line double width
     {0x0F, Fixed(0)},  // SI: condensed
     {0x19, Fixed(1)},  // EM n: cut-sheet feeder
@@ -81,7 +82,7 @@ constexpr Entry entries[] = {
     {'f', Fixed(2)},   // horizontal or vertical skip
     {'g', Fixed(0)},   // 15 cpi
     {'h', Fixed(1)},   // enlarged characters
-    {'i', Fixed(1)},   // immediate print
+    {'i', Fixed(1)},   // immediate print; raster graphics in graphics mode
     {'j', Fixed(1)},   // one reverse feed
     {'k', Fixed(1)},   // typeface
     {'l', Fixed(1)},   // left margin

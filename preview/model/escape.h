@@ -13,7 +13,7 @@ enum class EscapeSyntax : std::uint8_t {
     ChannelTabs,   // ESC b: a channel, then up to 16 values ended by NUL
     Image,         // ESC K L Y Z: n1 n2, then the columns
     ImageStar,     // ESC * m n1 n2, then the columns
-    NinePinImage,  // ESC ^ m n1 n2, then two bytes a column
+    NinePinImage,  // ESC ^ m n1 n2, then two bytes per column
     Extended,      // ESC ( c n1 n2, then n1 + 256 n2 bytes
     Download,      // ESC & 0 n m, then the characters' patterns
     Raster,        // ESC . c v h m nL nH, then the dots

@@ -5,19 +5,52 @@
 namespace {
 bool DoubleWidth(const PrintModes& m) { return m.doubleWidth || m.lineDoubleWidth; }
 
+// ESC X's point size scales the glyphs and where they sit, never the line.
 ScriptMetrics Metrics(const PrintModes& m)
 {
     const ScriptMetrics base = scriptMetrics[int(m.script)];
-    const std::int32_t scale = m.doubleHeight ? 2 : 1;
-    return {base.size * scale, base.baseline * scale};
+    const std::int64_t scale = m.doubleHeight ? 2 : 1, normal = scriptMetrics[0].size;
+    const std::int64_t point = m.pointSize ? m.pointSize : normal;
+    return {std::int32_t(base.size * scale * point / normal), std::int32_t(base.baseline * scale * point / normal)};
+}
+
+// The em a score line is drawn for: the point size's, whatever the script.
+std::int32_t ScoreSize(const PrintModes& m) { return m.pointSize ? m.pointSize : scriptMetrics[0].size; }
+
+bool AnyScore(const ScoreLines& scores) { return scores[0] || scores[1] || scores[2]; }
+
+// One score line of a run, as rules: single or double, whole or broken into
+// a dash a character. False once the sheets hold all they may.
+bool PlaceScore(PrinterState& s, const LineText& t, Score kind)
+{
+    const std::uint8_t style = t.scores[std::size_t(kind)];
+    const TextRun& r = t.run;
+    const std::int32_t thickness = std::max(1, t.scoreSize / 12);
+    std::int64_t top = t.baseline + t.scoreSize / 12;                                  // under
+    if (kind == Score::Through) top = t.baseline - t.scoreSize * 3 / 10 - thickness / 2;
+    if (kind == Score::Over) top = t.baseline - GlyphAscent(t.scoreSize) - thickness;
+    const bool doubled = style == 2 || style == 6, broken = style == 5 || style == 6;
+    const std::int32_t height = doubled ? std::max(1, thickness / 2) : thickness;
+    const std::int64_t n = r.text.size(), step = std::int64_t(r.advance) + r.gap;
+    const std::int64_t pieces = broken ? n : 1;
+    for (std::int64_t i = 0; i < pieces; ++i) {
+        const std::int64_t x = r.x + i * step;
+        const std::int64_t width = broken ? r.advance * 2 / 3 : n * r.advance + (n - 1) * r.gap;
+        for (int line = 0; line < (doubled ? 2 : 1); ++line) {
+            if (s.strip.itemsHeld >= maxItemsHeld) return false;
+            PlaceRule(s.strip, StripBox{std::int32_t(x), std::int32_t(std::min<std::int64_t>(width, INT32_MAX)), height,
+                                        top + line * thickness, r.color});
+        }
+    }
+    return true;
 }
 
 // A superscript right after a subscript has the same size but another
 // baseline: it starts a run of its own.
-bool SameStyle(const LineText& t, const TextRun& run, std::int64_t baseline, bool underline)
+bool SameStyle(const LineText& t, const TextRun& run, std::int64_t baseline, const ScoreLines& scores)
 {
     const TextRun& r = t.run;
-    return t.underline == underline && t.baseline == baseline && r.advance == run.advance && r.gap == run.gap && r.size == run.size &&
+    return t.scores == scores && t.baseline == baseline && r.advance == run.advance && r.gap == run.gap && r.size == run.size &&
            r.bold == run.bold && r.italic == run.italic && r.serif == run.serif && r.color == run.color;
 }
 
@@ -61,15 +94,19 @@ void EndLine(PrinterState& s)
 
 std::int32_t PitchColumn(const PrintModes& m)
 {
+    if (m.xPitch) return m.xPitch;
     switch (m.pitch) {
-    case Pitch::Pica: return m.condensed ? 42 : 72;
-    case Pitch::Elite: return m.condensed ? 36 : 60;
-    case Pitch::Fifteen: return 48;
+    case Pitch::Pica: return m.condensed ? UnitsPerInchX * 7 / 120 : UnitsPerInchX / 10;
+    case Pitch::Elite: return m.condensed ? UnitsPerInchX / 20 : UnitsPerInchX / 12;
+    case Pitch::Fifteen: return UnitsPerInchX / 15;
     }
-    return 72;
+    return UnitsPerInchX / 10;
 }
 
-std::int32_t CharacterAdvance(const PrintModes& m) { return PitchColumn(m) * (DoubleWidth(m) ? 2 : 1); }
+std::int32_t CharacterAdvance(const PrintModes& m)
+{
+    return (m.motionIndex ? m.motionIndex : PitchColumn(m)) * (DoubleWidth(m) ? 2 : 1);
+}
 
 std::int32_t CharacterGap(const PrinterState& s)
 {
@@ -90,7 +127,8 @@ void WarnDrawnOtherwise(PrinterState& s, DrawnOtherwise kind, std::int64_t offse
 
 bool RoomForItem(PrinterState& s)
 {
-    // A text run may bring its underline: counted as two.
+    // A text run may bring its score lines: counted as two (their rules
+    // stop at the bound too).
     const std::size_t held = s.strip.itemsHeld + 2 * s.line.texts.size();
     if (held < maxItemsHeld) return true;
     if (!s.capWarned)
@@ -149,12 +187,12 @@ void PrintGlyph(PrinterState& s, PrintedGlyph glyph)
 
     Line& line = s.line;
     const std::int64_t baseline = s.head.y + metrics.baseline;
-    if (line.runOpen && SameStyle(line.texts.back(), style, baseline, m.underline)) {
+    if (line.runOpen && SameStyle(line.texts.back(), style, baseline, m.scores)) {
         line.texts.back().run.text.push_back(glyph.code);
     } else if (RoomForItem(s)) {
         style.x = s.setup.offsetX + s.head.x;
         style.text.assign(1, glyph.code);
-        line.texts.push_back(LineText{std::move(style), baseline, m.underline});
+        line.texts.push_back(LineText{std::move(style), baseline, m.scores, ScoreSize(m)});
     } else {
         line.runOpen = false;
         s.head.x += CharacterAdvance(m) + CharacterGap(s);
@@ -168,14 +206,13 @@ void CommitLine(PrinterState& s)
 {
     for (const LineText& t : s.line.texts) {
         const TextRun& r = t.run;
-        if (!t.underline && Blank(r.text)) continue;
+        if (!AnyScore(t.scores) && Blank(r.text)) continue;
         PlaceText(s.strip, r, t.baseline, t.baseline - GlyphAscent(r.size), t.baseline + GlyphDescent(r.size));
-        if (t.underline) {
-            const std::int64_t n = r.text.size();
-            const std::int64_t width = n * r.advance + (n - 1) * r.gap;
-            PlaceRule(s.strip, StripBox{r.x, std::int32_t(std::min<std::int64_t>(width, INT32_MAX)),
-                                        underlineThickness, t.baseline + underlineDrop, r.color});
-        }
+        for (const Score kind : {Score::Under, Score::Through, Score::Over})
+            if (t.scores[std::size_t(kind)] && !PlaceScore(s, t, kind) && !s.capWarned) {
+                s.capWarned = true;
+                Warn(s, s.reader.offset, "more than " + std::to_string(maxItemsHeld) + " text runs on one page, the rest dropped");
+            }
     }
     for (const DotRaster& dots : s.line.dots)
         if (!PlaceDots(s.strip, dots)) WarnCoarseDots(s);

@@ -15,28 +15,35 @@ struct ScriptMetrics {
     std::int32_t baseline;  // below the head
 };
 constexpr ScriptMetrics scriptMetrics[] = {
-    {UnitsPerInchY / 6, 105},  // normal: 12 pt
-    {UnitsPerInchY / 9, 70},   // superscript: two thirds
-    {UnitsPerInchY / 9, 125},  // subscript
+    {UnitsPerInchY / 6, UnitsPerInchY * 7 / 72},    // normal: 12 pt
+    {UnitsPerInchY / 9, UnitsPerInchY * 7 / 108},   // superscript: two thirds
+    {UnitsPerInchY / 9, UnitsPerInchY * 25 / 216},  // subscript
 };
 // How far a glyph reaches above and below its baseline, in ems.
 constexpr std::int32_t GlyphAscent(std::int32_t size) { return size * 4 / 5; }
 constexpr std::int32_t GlyphDescent(std::int32_t size) { return size / 4; }
-// The underline: 1/72 in thick, its top this far below the baseline.
-constexpr std::int32_t underlineDrop = 15;
-constexpr std::int32_t underlineThickness = UnitsPerInchY / 72;
 
-// The most anything printed at head y reaches above it: a sheet wholly
-// above the top of form less this is finished.
+// ESC X's largest point size, as the printers' scalable faces have it.
+constexpr std::int32_t largestPointSize = 32 * UnitsPerInchY / 72;
+
+// The most anything printed at head y reaches above it, an overscore
+// included: a sheet wholly above the top of form less this is finished.
 constexpr std::int32_t reachAboveHead = [] {
     std::int32_t reach = 0;
     for (const ScriptMetrics& m : scriptMetrics)
-        for (int scale : {1, 2}) {
-            const std::int32_t r = GlyphAscent(m.size * scale) - m.baseline * scale;
-            if (r > reach) reach = r;
-        }
+        for (int scale : {1, 2})
+            for (std::int64_t point : {std::int64_t(scriptMetrics[0].size), std::int64_t(largestPointSize)}) {
+                const std::int64_t size = m.size * scale * point / scriptMetrics[0].size;
+                const std::int64_t r = GlyphAscent(std::int32_t(size)) + point / 12 - m.baseline * scale * point / scriptMetrics[0].size;
+                if (r > reach) reach = std::int32_t(r);
+            }
     return reach;
 }();
+
+// The most anything printed at head y reaches below it: the glyphs of the
+// largest point size, double height, and raster rows, whose rows past it
+// are left out (a print head's nozzles span far less).
+constexpr std::int64_t reachBelowHead = 2 * UnitsPerInchY;
 
 // The most text runs and rules the line and the pending sheets may hold;
 // more are dropped. A real driver's sheet has far fewer: 255 columns in a

@@ -9,9 +9,11 @@ struct Density {
 constexpr Density eightPin[] = {{0, 60}, {1, 120}, {2, 120}, {3, 240}, {4, 80}, {5, 72}, {6, 90}, {7, 144}};
 constexpr Density twentyFourPin[] = {{32, 60}, {33, 120}, {38, 90}, {39, 180}, {40, 360}};
 
-// 8- and 9-pin images put their pins 1/72 in apart on either family;
-// 24-pin images 1/180 in.
+// 8- and 9-pin images put their pins 1/72 in apart on a 9-pin printer; a
+// 24-pin one fires every third of its pins for 8-dot images, 1/60 in
+// apart, and its 24-pin images 1/180 in.
 constexpr std::int32_t ninePinSpacing = UnitsPerInchY / 72;
+constexpr std::int32_t eightDotSpacing = UnitsPerInchY / 60;
 constexpr std::int32_t twentyFourPinSpacing = UnitsPerInchY / 180;
 
 template <std::size_t N>
@@ -23,10 +25,10 @@ std::int32_t DotsPerInch(const Density (&densities)[N], std::uint8_t m)
 }
 }  // namespace
 
-std::optional<ImageMode> StarImageMode(std::uint8_t m)
+std::optional<ImageMode> StarImageMode(std::uint8_t m, PrinterFamily family)
 {
     if (const std::int32_t dpi = DotsPerInch(eightPin, m))
-        return ImageMode{UnitsPerInchX / dpi, 1, 8, ninePinSpacing};
+        return ImageMode{UnitsPerInchX / dpi, 1, 8, family == PrinterFamily::TwentyFourPin ? eightDotSpacing : ninePinSpacing};
     if (const std::int32_t dpi = DotsPerInch(twentyFourPin, m))
         return ImageMode{UnitsPerInchX / dpi, 3, 24, twentyFourPinSpacing};
     return std::nullopt;

@@ -1,22 +1,26 @@
-#include "printer.h"
+#include "preview/model/printer.h"
 
 #include <algorithm>
 
-#include "commands.h"
+#include "preview/model/commands.h"
 #include "escape.h"
+#include "escp2.h"
 #include "head.h"
 #include "images.h"
+#include "rastergraphics.h"
 
 namespace {
 // How much of a stream DetectFamily reads.
 constexpr std::size_t detectionLength = 64 * 1024;
 
-// ESC +, ESC ( and ESC * with m >= 32 are the 24-pin printers' alone; they
-// tell the family as soon as they are seen, whole or not.
+// ESC +, ESC ( (ESC ( G and ESC ( U among them), ESC . and ESC * with
+// m >= 32 are the 24-pin and ESC/P 2 printers' alone (ESC i is raster
+// graphics only after ESC ( G); they tell the family as soon as they are
+// seen, whole or not.
 void NoteFamily(PrinterState& s)
 {
     const Reader& r = s.reader;
-    if (r.code == '+' || r.code == '(' || (r.code == '*' && r.have == 1 && r.params[0] >= 32))
+    if (r.code == '+' || r.code == '(' || r.code == '.' || (r.code == '*' && r.have == 1 && r.params[0] >= 32))
         s.twentyFourPinSeen = true;
 }
 
@@ -27,7 +31,9 @@ void TakeEscapeCode(PrinterState& s, std::uint8_t code)
     r.have = 0;
     r.mode = Parse::Text;
     NoteFamily(s);
-    const EscapeCommand command = EscapeCommandOf(code);
+    EscapeCommand command = EscapeCommandOf(code);
+    // ESC i r c b nL nH mL mH: raster rows, in graphics mode.
+    if (code == 'i' && s.modes.graphicsMode) command = {EscapeSyntax::Fixed, 7};
     switch (command.syntax) {
     case EscapeSyntax::Unknown:
         if (!s.warnedEscape[code]) Warn(s, r.commandOffset, CommandName(code) + " not known, skipped");
@@ -82,7 +88,7 @@ void TakeSkipped(PrinterState& s)
 }
 
 // Downloaded characters: 9-pin ones carry an attribute byte and 11 columns,
-// 24-pin ones three bytes (space, width, space) and three bytes a column.
+// 24-pin ones three bytes (space, width, space) and three bytes per column.
 void TakeDownloadByte(PrinterState& s, std::uint8_t byte)
 {
     DownloadInProgress& d = s.reader.download;
@@ -99,29 +105,10 @@ void TakeDownloadByte(PrinterState& s, std::uint8_t byte)
     if (--d.charactersLeft <= 0) s.reader.mode = Parse::Text;
 }
 
-// Run-length packed raster rows: a count below 128 is followed by count + 1
-// bytes as they are, one above by one byte repeated 257 - count times.
-void TakeRasterByte(PrinterState& s, std::uint8_t byte)
-{
-    RasterInProgress& r = s.reader.raster;
-    if (r.repeatPending) {
-        r.repeatPending = false;
-        r.dotsLeft -= r.repeatCount;
-    } else if (r.literalLeft > 0) {
-        --r.literalLeft;
-        --r.dotsLeft;
-    } else if (byte < 128) {
-        r.literalLeft = byte + 1;
-    } else {
-        r.repeatPending = true;
-        r.repeatCount = 257 - byte;
-    }
-    if (r.dotsLeft <= 0) s.reader.mode = Parse::Text;
-}
-
 void TakeByte(PrinterState& s, std::uint8_t byte)
 {
     Reader& r = s.reader;
+    if (r.offset < std::int64_t(sizeof r.opening) || r.mode == Parse::Params) NoteForeignLanguage(s, byte);
     switch (r.mode) {
     case Parse::Text:
         if (byte == 0x1B) {
@@ -143,6 +130,13 @@ void TakeByte(PrinterState& s, std::uint8_t byte)
         return;
     case Parse::Download: return TakeDownloadByte(s, byte);
     case Parse::Raster: return TakeRasterByte(s, byte);
+    case Parse::Tiff: return TakeTiffByte(s, byte);
+    case Parse::ExtendedBody: return TakeExtendedByte(s, byte);
+    case Parse::PrintData: return TakePrintDataByte(s, byte);
+    case Parse::Remote: return TakeRemoteByte(s, byte);
+    case Parse::JobLines:
+        if (!TakeJobLineByte(s, byte)) TakeByte(s, byte);
+        return;
     }
 }
 
@@ -192,8 +186,11 @@ void EndPrinter(PrinterModel& printer)
     PrinterState& s = *printer.state;
     s.ended = true;
     Reader& r = s.reader;
+    // Job lines end with the stream as well as with a line that is none.
+    if (r.mode == Parse::JobLines) r.mode = Parse::Text;
     if (r.mode != Parse::Text) {
         if (r.mode == Parse::Image) DropImage(s);
+        if (r.mode == Parse::Raster || r.mode == Parse::Tiff) DropRaster(s);
         Warn(s, r.commandOffset, CutOffName(r) + " cut off by the end of the input, dropped");
         r.mode = Parse::Text;
     }

@@ -44,7 +44,7 @@ bool PlaceDots(Strip& strip, const DotRaster& dots);
 constexpr std::int64_t mostDotCells = std::int64_t(1) << 29;
 // How far below the head an image reaches: 24 pins 1/180 in apart, 9 pins
 // 1/72 in apart, with room to spare.
-constexpr std::int64_t imageReach = 24 * 15;
+constexpr std::int64_t imageReach = UnitsPerInchY / 3;
 // Hands on, in order, every pending sheet that ends at or above strip
 // position limit, with the blank sheets before it.
 void HandOnSheetsAbove(Strip& strip, std::int64_t limit, const PageSink& sink);

@@ -4,12 +4,13 @@
 #include <bit>
 
 #include "division.h"
+#include "page.h"
 #include "rasterrows.h"
 
 namespace {
 
-constexpr std::int64_t pixelWidth = 720, pixelHeight = 1080;  // in units times dpi
-constexpr std::uint32_t pixelArea = pixelWidth * pixelHeight;  // times 255, still 32 bits
+constexpr std::int64_t pixelWidth = UnitsPerInchX, pixelHeight = UnitsPerInchY;  // in units times dpi
+constexpr std::uint32_t pixelArea = pixelWidth * pixelHeight;  // still 32 bits, times 255 not
 
 // Keeps the width of ink that raster row `row` puts in each column.
 bool Across(CoverageSampler& s, std::int32_t row)
@@ -91,6 +92,6 @@ bool SampleRow(CoverageSampler& s, int y, std::vector<std::uint8_t>& coverage)
     }
     if (!inked) return false;
     for (int p = s.firstPixel; p < s.endPixel; ++p)
-        coverage[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>((area[p] * 255u + pixelArea / 2) / pixelArea);
+        coverage[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>((std::uint64_t(area[p]) * 255u + pixelArea / 2) / pixelArea);
     return true;
 }

@@ -8,8 +8,8 @@
 #include "dotraster.h"
 
 // A picture of dpi pixels to the inch from the sheet's top-left corner. A
-// pixel is 720 across and 1080 down in units times dpi, so every edge of
-// cells and pixels is a whole number of them.
+// pixel is UnitsPerInchX across and UnitsPerInchY down in units times dpi,
+// so every edge of cells and pixels is a whole number of them.
 struct CoverageSampler {
     const DotRaster* raster = nullptr;
     int dpi = 0;

@@ -59,8 +59,8 @@ FT_Face FreeTypeFace(const Face& face);
 // The face's file as it was read.
 const std::vector<unsigned char>& FaceBytes(const Face& face);
 
-// The face at the em height size (1/1080 in) with each glyph's advance
-// exactly advance (1/720 in), for cairo; kept for the next run of the same
+// The face at the em height size (units down) with each glyph's advance
+// exactly advance (units across), for cairo; kept for the next run of the same
 // kind. nullptr when the face cannot be drawn by cairo.
 cairo_scaled_font_t* ScaledFont(FontSet& fonts, Face& face, std::int32_t size, std::int32_t advance);
 

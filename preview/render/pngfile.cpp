@@ -14,7 +14,7 @@ namespace {
 // it twice as large, and trying every filter only costs time.
 constexpr int compressionLevel = 4;
 constexpr int rowFilters = PNG_FILTER_UP;
-// A mask of dots, one bit a cell: on 24 sheets of Ghostscript's halftone,
+// A mask of dots, one bit per cell: on 24 sheets of Ghostscript's halftone,
 // level 2 without a filter writes less than level 4 with Up, in two thirds
 // of its time; any filter only makes the noise of a halftone larger.
 constexpr int maskCompressionLevel = 2;

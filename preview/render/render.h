@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "outputnames.h"
+#include "outputformat.h"
 #include "page.h"
 
 struct RenderSetup {
@@ -16,7 +16,7 @@ struct RenderSetup {
     std::string title;    // the PDF's title
 };
 
-// Where the bytes go: one stream for a PDF (page 0), one a page for PNG and
+// Where the bytes go: one stream for a PDF (page 0), one per page for PNG and
 // SVG. Each returns false when its output failed; the target knows why.
 struct RenderTarget {
     std::function<bool(int page)> begin;

@@ -26,9 +26,9 @@ constexpr std::uint8_t ConfigRecord::*ColorFields[] = {
     &ConfigRecord::menuDirectories,
 };
 
-void ExpectColors(const ConfigRecord& expected)
+void ExpectColors(const ConfigRecord& expected, const ConfigRecord& actual)
 {
-    for (auto field : ColorFields) EXPECT_EQ(expected.*field, config.*field);
+    for (auto field : ColorFields) EXPECT_EQ(expected.*field, actual.*field);
 }
 
 // Every cell of a preview line, across the window, in one attribute.
@@ -99,9 +99,9 @@ TEST_F(ColorScreenTest, OnlyTheClearsTouchRowNineAndTheRowEnds)
     } cases[] = {{"", EntryAttr}, {"x" + Down, EntryAttr}, {"\r", 15}};
     for (const auto& c : cases) {
         config = ConfigRecord{};
-        EXPECT_EQ(OutOfKeys, RunFromMenu(c.keys, [] {
+        EXPECT_EQ(OutOfKeys, RunFromMenu(c.keys, [&] {
             SetTextAttribute(EntryAttr);
-            EditColors();
+            EditColors(config);
         }));
         for (int column = Left; column <= 80; ++column) {
             ASSERT_EQ(c.attr, CellAt(column, ScreenRow(9)).attr) << c.keys << " row 9 column " << column;
@@ -191,7 +191,7 @@ TEST_F(ColorScreenTest, EnterStepsTheSelectedSettingThroughItsRange)
         expected.*c.field = c.after;
         EXPECT_EQ(Returned, RunFromMenu(c.moves + "\r" + Esc, EditColors));
         SCOPED_TRACE(int(c.before));
-        ExpectColors(expected);
+        ExpectColors(expected, config);
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(ColorScreenTest, EnterClearsBeforeTheRedraw)
 TEST_F(ColorScreenTest, OtherKeysChangeNothing)
 {
     EXPECT_EQ(Returned, RunFromMenu("x " + ExtendedKey(59) + TestKeys::Left + Esc, EditColors));
-    ExpectColors(ConfigRecord{});
+    ExpectColors(ConfigRecord{}, config);
 }
 
 TEST_F(ColorScreenTest, EscLeavesALowerMenuWindowAndALineCursor)
@@ -233,9 +233,9 @@ TEST_F(ColorScreenTest, EscLeavesALowerMenuWindowAndALineCursor)
 
 TEST_F(ColorScreenTest, EveryEntryStartsOnTheFirstSetting)
 {
-    const auto twice = [] {
-        EditColors();
-        EditColors();
+    const auto twice = [&] {
+        EditColors(config);
+        EditColors(config);
     };
     EXPECT_EQ(Returned, RunFromMenu(Down + Down + Esc + "\r" + Esc, twice));
     EXPECT_EQ(3, config.menuColor);

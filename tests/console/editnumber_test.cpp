@@ -50,9 +50,9 @@ TEST(ConvertNumber, Grammar)
     };
     for (const auto& c : cases) {
         std::int32_t value = 0;
-        EXPECT_EQ(ConvertNumber(c.text, value), c.valid) << '"' << c.text << '"';
+        EXPECT_EQ(c.valid, ConvertNumber(c.text, value)) << '"' << c.text << '"';
         if (c.valid) {
-            EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+            EXPECT_EQ(c.value, value) << '"' << c.text << '"';
         }
     }
 }
@@ -98,30 +98,30 @@ TEST(EditNumber, StoresTheLowSixteenBits)
     };
     for (const auto& c : cases) {
         NumberEdit e = RunNumber(c.width, c.initial, c.keys);
-        EXPECT_EQ(e.exitCode, -1) << c.keys;
-        EXPECT_EQ(e.number, c.number) << c.keys;
-        EXPECT_EQ(TestLog().tones, std::vector<ToneRecord>(c.beeps, ToneRecord{1500, 10})) << c.keys;
+        EXPECT_EQ(-1, e.exitCode) << c.keys;
+        EXPECT_EQ(c.number, e.number) << c.keys;
+        EXPECT_EQ(std::vector<ToneRecord>(c.beeps, ToneRecord{1500, 10}), TestLog().tones) << c.keys;
     }
 }
 
 TEST(EditNumber, ShowsTheNumberWholeAtTheSamePlace)
 {
     RunNumber(2, -123, Esc);
-    EXPECT_EQ(ScreenRowTrimmed(2), "  -123");
+    EXPECT_EQ("  -123", ScreenRowTrimmed(2));
 }
 
 TEST(EditNumber, InvalidTextShowsZeroAgain)
 {
     NumberEdit e = RunNumber(2, 15, "1x" + Enter);
-    EXPECT_EQ(e.exitCode, 255);  // input ended while the field waits again
-    EXPECT_EQ(e.number, 0);
-    EXPECT_EQ(ScreenRowTrimmed(2), "  0");
-    EXPECT_EQ(TestLog().tones, (std::vector<ToneRecord>{{1500, 10}}));
+    EXPECT_EQ(255, e.exitCode);  // input ended while the field waits again
+    EXPECT_EQ(0, e.number);
+    EXPECT_EQ("  0", ScreenRowTrimmed(2));
+    EXPECT_EQ((std::vector<ToneRecord>{{1500, 10}}), TestLog().tones);
 }
 
 TEST(EditNumber, LastKeyIsTheOneThatEndedTheValidEdit)
 {
-    EXPECT_EQ(RunNumber(2, 15, "x" + Esc + "4\t").lastKey, 9);
+    EXPECT_EQ(9, RunNumber(2, 15, "x" + Esc + "4\t").lastKey);
 }
 
 }  // namespace

@@ -86,10 +86,10 @@ TEST(EditField, KeyScripts)
 {
     for (const Script& s : scripts) {
         Edit e = RunEdit(s.width, s.initial, s.keys);
-        EXPECT_EQ(e.exitCode, -1) << s.what;
-        EXPECT_EQ(e.text, s.text) << s.what;
-        EXPECT_EQ(e.lastKey, s.lastKey) << s.what;
-        EXPECT_EQ(e.shown, s.shown) << s.what;
+        EXPECT_EQ(-1, e.exitCode) << s.what;
+        EXPECT_EQ(s.text, e.text) << s.what;
+        EXPECT_EQ(s.lastKey, e.lastKey) << s.what;
+        EXPECT_EQ(s.shown, e.shown) << s.what;
     }
 }
 
@@ -117,8 +117,8 @@ TEST(EditField, EmptiedOneColumnFieldKeepsItsCharacter)
         StartToolkit();
         EditField(1, lastKey, answer);
     });
-    EXPECT_EQ(answer.length, 0);
-    EXPECT_EQ(answer.chars[0], 'Y');
+    EXPECT_EQ(0, answer.length);
+    EXPECT_EQ('Y', answer.chars[0]);
 }
 
 TEST(EditField, TextNeverOutgrowsItsVariable)
@@ -129,7 +129,7 @@ TEST(EditField, TextNeverOutgrowsItsVariable)
         StartToolkit();
         EditField(8, lastKey, text);
     });
-    EXPECT_EQ(Text(text), "abcd");
+    EXPECT_EQ("abcd", Text(text));
 }
 
 TEST(EditField, InsTogglesCursorShapeAndPauses)
@@ -150,9 +150,9 @@ TEST(EditField, InsTogglesCursorShapeAndPauses)
             StartToolkit();
             EditField(5, lastKey, text);
         });
-        EXPECT_EQ(TheScreen().cursorStart, c.start);
-        EXPECT_EQ(TheScreen().cursorEnd, c.end);
-        EXPECT_EQ(TestLog().pauses, c.pauses);
+        EXPECT_EQ(c.start, TheScreen().cursorStart);
+        EXPECT_EQ(c.end, TheScreen().cursorEnd);
+        EXPECT_EQ(c.pauses, TestLog().pauses);
     }
 }
 
@@ -166,8 +166,8 @@ TEST(EditField, NextFieldStartsInOverwriteModeWithTheShapeLeft)
         MoveCursor(1, 2);
         EditField(5, lastKey, second);
     });
-    EXPECT_EQ(Text(second), "axc");
-    EXPECT_EQ(TheScreen().cursorEnd, 7);
+    EXPECT_EQ("axc", Text(second));
+    EXPECT_EQ(7, TheScreen().cursorEnd);
 }
 
 // Marks every cell written while a key is handled with that key's number,
@@ -233,13 +233,13 @@ TEST(EditField, WhatTheScreenReceivesPerKey)
         {"typing at the start clears first", 5, "abc", "x" + Enter, "11111."},
         {"appending writes one cell", 5, "abc", End + "d" + Enter, "...2.."},
     };
-    for (const auto& c : cases) EXPECT_EQ(WritesPerKey(c.width, c.initial, c.keys), c.marks) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.marks, WritesPerKey(c.width, c.initial, c.keys)) << c.what;
 }
 
 TEST(EditField, EndOfInputEndsTheProgram)
 {
-    EXPECT_EQ(RunEdit(8, "ab", "x").exitCode, 255);
-    EXPECT_EQ(RunEdit(8, "ab", Break).exitCode, 255);
+    EXPECT_EQ(255, RunEdit(8, "ab", "x").exitCode);
+    EXPECT_EQ(255, RunEdit(8, "ab", Break).exitCode);
 }
 
 }  // namespace

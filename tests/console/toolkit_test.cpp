@@ -31,33 +31,33 @@ TEST_F(ToolkitTest, BlanksAreLimitedToTheBlankString)
     } cases[] = {{0, 0}, {-3, 0}, {1, 1}, {5, 5}, {128, 128}, {200, 128}};
     for (const auto& c : cases) {
         ShortString<128> s = Blanks(c.n);
-        EXPECT_EQ(Text(s), std::string(c.expected, ' ')) << c.n;
+        EXPECT_EQ(std::string(c.expected, ' '), Text(s)) << c.n;
     }
 }
 
 TEST_F(ToolkitTest, UpperCaseTurnsOnlyAsciiLetters)
 {
-    EXPECT_EQ(Text(UpperCase("ega c132 az{`@\x84\xe1")), "EGA C132 AZ{`@\x84\xe1");
-    EXPECT_EQ(Text(UpperCase(std::string(200, 'q'))), std::string(128, 'Q'));
+    EXPECT_EQ("EGA C132 AZ{`@\x84\xe1", Text(UpperCase("ega c132 az{`@\x84\xe1")));
+    EXPECT_EQ(std::string(128, 'Q'), Text(UpperCase(std::string(200, 'q'))));
 }
 
 TEST_F(ToolkitTest, HideAndRestoreCursor)
 {
     SetCursorLines(6, 7);
     HideCursor();
-    EXPECT_EQ(CursorLines(), std::make_pair(32, 0));
+    EXPECT_EQ(std::make_pair(32, 0), CursorLines());
     RestoreCursor();
-    EXPECT_EQ(CursorLines(), std::make_pair(6, 7));
+    EXPECT_EQ(std::make_pair(6, 7), CursorLines());
 
     // The second hide saves the hidden shape.
     HideCursor();
     HideCursor();
     RestoreCursor();
-    EXPECT_EQ(CursorLines(), std::make_pair(32, 0));
+    EXPECT_EQ(std::make_pair(32, 0), CursorLines());
 
     SetCursorLines(1, 8);
     HideOrRestoreCursor(2);
-    EXPECT_EQ(CursorLines(), std::make_pair(1, 8));
+    EXPECT_EQ(std::make_pair(1, 8), CursorLines());
 }
 
 // The start-up shape hidden and set back stays the terminal's own cursor;
@@ -69,7 +69,7 @@ TEST_F(ToolkitTest, TheStartupShapeSetBackIsNoShapeAskedFor)
     for (int pass = 0; pass < 2; ++pass) {
         HideCursor();
         RestoreCursor();
-        EXPECT_EQ(CursorLines(), std::make_pair(6, 7));
+        EXPECT_EQ(std::make_pair(6, 7), CursorLines());
         EXPECT_FALSE(s.shapeAsked) << pass;
     }
     SetCursorShape(7);  // Ins, insert mode on: lines 6-7
@@ -86,7 +86,7 @@ TEST_F(ToolkitTest, TheStartupShapeSetBackIsNoShapeAskedFor)
 TEST_F(ToolkitTest, RestoreBeforeAnyHideGivesLinesZero)
 {
     RestoreCursor();
-    EXPECT_EQ(CursorLines(), std::make_pair(0, 0));
+    EXPECT_EQ(std::make_pair(0, 0), CursorLines());
 }
 
 TEST_F(ToolkitTest, CursorShapes)
@@ -96,49 +96,49 @@ TEST_F(ToolkitTest, CursorShapes)
     } cases[] = {{8, 1, 8}, {7, 6, 7}, {6, 6, 6}};
     for (const auto& c : cases) {
         SetCursorShape(static_cast<std::uint8_t>(c.n));
-        EXPECT_EQ(CursorLines(), std::make_pair(c.start, c.end)) << c.n;
+        EXPECT_EQ(std::make_pair(c.start, c.end), CursorLines()) << c.n;
     }
 }
 
 TEST_F(ToolkitTest, Beeps)
 {
     ErrorBeep();
-    EXPECT_EQ(TestLog().tones, (std::vector<ToneRecord>{{800, 25}, {600, 25}}));
+    EXPECT_EQ((std::vector<ToneRecord>{{800, 25}, {600, 25}}), TestLog().tones);
     TestLog().tones.clear();
     InputBeep();
-    EXPECT_EQ(TestLog().tones, (std::vector<ToneRecord>{{1500, 10}}));
+    EXPECT_EQ((std::vector<ToneRecord>{{1500, 10}}), TestLog().tones);
 }
 
 TEST_F(ToolkitTest, WriteColoredKeepsBackgroundAndColour)
 {
     SetTextAttribute(0x10);
     WriteColored("ORV.EXE", 142);
-    EXPECT_EQ(TheScreen().cells[0][0].attr, 0x9E);
-    EXPECT_EQ(TextAttribute(), 0x9E);
-    EXPECT_EQ(ScreenRowTrimmed(1), "ORV.EXE");
+    EXPECT_EQ(0x9E, TheScreen().cells[0][0].attr);
+    EXPECT_EQ(0x9E, TextAttribute());
+    EXPECT_EQ("ORV.EXE", ScreenRowTrimmed(1));
 
     SetTextAttribute(0);
     MoveCursor(1, 2);
     WriteColored(std::string(200, 'w'), 12);
-    EXPECT_EQ(TheScreen().cells[1][0].attr, 12);
-    EXPECT_EQ(ScreenRowTrimmed(2), std::string(80, 'w'));
-    EXPECT_EQ(ScreenRowTrimmed(3), std::string(48, 'w'));
-    EXPECT_EQ(ScreenRowTrimmed(4), "");
+    EXPECT_EQ(12, TheScreen().cells[1][0].attr);
+    EXPECT_EQ(std::string(80, 'w'), ScreenRowTrimmed(2));
+    EXPECT_EQ(std::string(48, 'w'), ScreenRowTrimmed(3));
+    EXPECT_EQ("", ScreenRowTrimmed(4));
 }
 
 TEST_F(ToolkitTest, SetWindowIsRelativeToItsCorner)
 {
     SetWindow(23, 9, 80, 25);
-    EXPECT_EQ(TheScreen().cursorX, 23);
-    EXPECT_EQ(TheScreen().cursorY, 9);
+    EXPECT_EQ(23, TheScreen().cursorX);
+    EXPECT_EQ(9, TheScreen().cursorY);
     MoveCursor(2, 3);
     WriteText("ab");
-    EXPECT_EQ(ScreenRowTrimmed(11), std::string(23, ' ') + "ab");
-    EXPECT_EQ(CursorColumn(), 4);
+    EXPECT_EQ(std::string(23, ' ') + "ab", ScreenRowTrimmed(11));
+    EXPECT_EQ(4, CursorColumn());
 
     SetWindow(10, 6, 81, 25);  // off the screen: ignored
-    EXPECT_EQ(TheScreen().windowLeft, 23);
-    EXPECT_EQ(CursorRow(), 3);
+    EXPECT_EQ(23, TheScreen().windowLeft);
+    EXPECT_EQ(3, CursorRow());
 }
 
 }  // namespace

@@ -30,10 +30,10 @@ TEST_F(VideoModeTest, FindsTheNameInUpperCaseAndKeepsTheTyping)
         {Esc, 3, 9, "VGA"},  // the untouched default
     };
     for (const Case& c : cases) {
-        config = ConfigRecord{};
+        state = InstallerState{};
         EXPECT_EQ(Returned, RunFromMenu(c.keys, VideoModeDialog)) << c.keys;
         EXPECT_EQ(c.videoMode, config.videoMode) << c.keys;
-        EXPECT_EQ(c.typed, Text(answer)) << c.keys;
+        EXPECT_EQ(c.typed, Text(state.answer)) << c.keys;
         EXPECT_EQ("VideoMode Default: (MONO CGA EGA VGA C132)", RowFrom(Left, 7));
         EXPECT_EQ("Modename: " + c.typed, RowFrom(Left, c.lastRow)) << c.keys;
         EXPECT_EQ("", RowFrom(Left, c.lastRow + 1)) << c.keys;
@@ -73,7 +73,7 @@ TEST_F(VideoModeTest, LookupIsExactOnTheFirstFourCharacters)
     };
     for (const Case& c : cases) {
         config.videoMode = 3;
-        EXPECT_EQ(c.found, LookupModeName(c.name)) << c.name;
+        EXPECT_EQ(c.found, LookupModeName(config, c.name)) << c.name;
         EXPECT_EQ(c.videoMode, config.videoMode) << c.name;
     }
 }
@@ -93,7 +93,7 @@ TEST_F(DirectoryMaskTest, WhateverTheFieldHoldsIsTheMask)
         {"ABCDEFGHIJKLMN\r", "ABCDEFGHIJKN", "Current mask: ABCDEFGHIJKN"},
     };
     for (const Case& c : cases) {
-        config = ConfigRecord{};
+        state = InstallerState{};
         EXPECT_EQ(Returned, RunFromMenu(c.keys, DirectoryMaskDialog)) << c.keys;
         EXPECT_EQ(c.mask, Text(config.directoryMask)) << c.keys;
         EXPECT_EQ("Set Directory Mask", RowFrom(Left, 7));
@@ -142,7 +142,7 @@ TEST_F(MouseTest, YesAsksBothSensitivitiesInWhite)
 TEST_F(SettingsTest, YesNoFieldsFollowTheirFlag)
 {
     struct Case {
-        void (*dialog)();
+        void (*dialog)(InstallerState&);
         std::uint8_t ConfigRecord::*flag;
         std::uint8_t before;
         std::string keys;
@@ -167,7 +167,7 @@ TEST_F(SettingsTest, YesNoFieldsFollowTheirFlag)
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        config = ConfigRecord{};
+        state = InstallerState{};
         config.*c.flag = c.before;
         EXPECT_EQ(Returned, RunFromMenu(c.keys, c.dialog)) << "case " << i;
         EXPECT_EQ(c.after, config.*c.flag) << "case " << i;

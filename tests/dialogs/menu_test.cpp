@@ -33,7 +33,6 @@ TEST_F(FromTheMenu, EscInADialogGoesBackToTheMenu)
         {"5" + Esc, 7}, {"6" + Esc + Esc, 7}, {"7" + Esc, 7},
     };
     for (const Case& c : cases) {
-        config = ConfigRecord{};
         EXPECT_EQ(OutOfKeys, Run(c.keys)) << c.keys;
         EXPECT_EQ("1 VideoMode", RowFrom(23, c.menuRow)) << c.keys;
         EXPECT_EQ("Press Esc when finished", RowFrom(23, c.menuRow + 8)) << c.keys;
@@ -82,7 +81,6 @@ TEST_F(FromTheMenu, ChoicesReachBothFiles)
         {"6", 23, 11, "Key Repeat Rate(0-31)? 10"},
     };
     for (const Shown& s : shown) {
-        config = ConfigRecord{};
         EXPECT_EQ(OutOfKeys, Run(s.keys)) << s.keys;
         EXPECT_EQ(s.text, RowFrom(s.column, s.row)) << s.keys;
     }

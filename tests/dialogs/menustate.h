@@ -10,6 +10,7 @@
 
 #include "config.h"
 #include "console.h"
+#include "mainflow.h"
 #include "screen.h"
 #include "testfrontend.h"
 
@@ -37,7 +38,19 @@ inline std::string RowFrom(int column, int row)
     return text.size() < static_cast<std::size_t>(column) ? std::string() : text.substr(column - 1);
 }
 
+// A test's own run of the installer: its settings start at the defaults.
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { config = ConfigRecord{}; }
+    InstallerState state;
+    ConfigRecord& config = state.config;
+
+    int RunFromMenu(std::string_view keys, const std::function<void()>& body) { return ::RunFromMenu(keys, body); }
+    int RunFromMenu(std::string_view keys, void (*dialog)(InstallerState&))
+    {
+        return ::RunFromMenu(keys, [&] { dialog(state); });
+    }
+    int RunFromMenu(std::string_view keys, void (*screen)(ConfigRecord&))
+    {
+        return ::RunFromMenu(keys, [&] { screen(config); });
+    }
 };

@@ -29,20 +29,20 @@ protected:
 TEST_F(OrvinstCommands, SetWritesBothFilesAndShowReadsThemBack) {
     PipedRun set = Run({"--set", "videoMode=0", "directoryMask=*.TXT", "mouseXSensitivity=-5"});
     EXPECT_TRUE(ExitedWith(set.status, 0)) << DescribeExit(set.status) << set.err;
-    EXPECT_EQ(set.out, "ORV.EXE  updated\n");
-    EXPECT_EQ(set.err, "");
+    EXPECT_EQ("ORV.EXE  updated\n", set.out);
+    EXPECT_EQ("", set.err);
     const std::string exe = ReadFile(ExePath());
-    EXPECT_EQ(exe.substr(blockAt, 7), std::string({0, 5, '*', '.', 'T', 'X', 'T'}));
-    EXPECT_EQ(exe[blockAt + 25], '\xFB');
-    EXPECT_EQ(exe[blockAt + 30], 1) << "monoDisplay follows videoMode";
+    EXPECT_EQ(std::string({0, 5, '*', '.', 'T', 'X', 'T'}), exe.substr(blockAt, 7));
+    EXPECT_EQ('\xFB', exe[blockAt + 25]);
+    EXPECT_EQ(1, exe[blockAt + 30]) << "monoDisplay follows videoMode";
 
     PipedRun show = Run({"--show"});
     EXPECT_TRUE(ExitedWith(show.status, 0)) << DescribeExit(show.status) << show.err;
     const std::string settings = "videoMode=0\ndirectoryMask=*.TXT\nmenuBackground=0\n";
-    EXPECT_EQ(show.out.substr(0, 10 + settings.size()), "[ORV.EXE]\n" + settings) << show.out;
+    EXPECT_EQ("[ORV.EXE]\n" + settings, show.out.substr(0, 10 + settings.size())) << show.out;
     EXPECT_NE(show.out.find("\n[ORVINST.DAT]\n" + settings), std::string::npos) << show.out;
     EXPECT_NE(show.out.find("\nmouseXSensitivity=-5\nmouseYSensitivity=20\n"), std::string::npos) << show.out;
-    EXPECT_EQ(show.err, "");
+    EXPECT_EQ("", show.err);
 }
 
 // orvinst --set $(orvinst --show=FILE | grep =) makes another directory's
@@ -63,7 +63,7 @@ TEST_F(OrvinstCommands, ShowOutputIsSetInput) {
     shell.args = {"-c", "'" + orvinst + "' --set $('" + orvinst + "' --show='" + SettingsPath().string() + "' | grep =)"};
     PipedRun again = RunPiped(shell, "");
     EXPECT_TRUE(ExitedWith(again.status, 0)) << DescribeExit(again.status) << again.err;
-    EXPECT_EQ(again.out, "ORV.EXE  updated\n");
+    EXPECT_EQ("ORV.EXE  updated\n", again.out);
     EXPECT_EQ(ReadFile(other.path / "ORVINST.DAT"), ReadFile(SettingsPath()));
     EXPECT_EQ(ReadFile(other.path / "ORV.EXE"), ReadFile(ExePath()));
 }
@@ -84,23 +84,23 @@ TEST_F(OrvinstCommands, RefusalsAndFailuresWithTheirExitStatus) {
     for (const auto& c : cases) {
         PipedRun run = Run(c.args);
         EXPECT_TRUE(ExitedWith(run.status, c.code)) << c.args[0] << " " << DescribeExit(run.status) << run.err;
-        EXPECT_EQ(run.out, c.out) << c.args[0];
-        EXPECT_EQ(run.err, c.err) << c.args[0];
+        EXPECT_EQ(c.out, run.out) << c.args[0];
+        EXPECT_EQ(c.err, run.err) << c.args[0];
         ExpectUntouched();
     }
     fs::remove(ExePath());
     PipedRun missing = Run({"--set"});
     EXPECT_TRUE(ExitedWith(missing.status, 1)) << DescribeExit(missing.status);
-    EXPECT_EQ(missing.out, "ORV.EXE not found in current directory\n");
-    EXPECT_EQ(missing.err, "orvinst: ORV.EXE: No such file or directory\n");
+    EXPECT_EQ("ORV.EXE not found in current directory\n", missing.out);
+    EXPECT_EQ("orvinst: ORV.EXE: No such file or directory\n", missing.err);
     EXPECT_FALSE(fs::exists(ExePath()));
     ExpectDefaultSettings(ReadFile(SettingsPath()));
     fs::remove(SettingsPath());
     PipedRun neither = Run({"--show"});
     EXPECT_TRUE(ExitedWith(neither.status, 1)) << DescribeExit(neither.status);
-    EXPECT_EQ(neither.out, "");
-    EXPECT_EQ(neither.err,
-              "orvinst: ORV.EXE: No such file or directory\norvinst: ORVINST.DAT: No such file or directory\n");
+    EXPECT_EQ("", neither.out);
+    EXPECT_EQ("orvinst: ORV.EXE: No such file or directory\norvinst: ORVINST.DAT: No such file or directory\n",
+              neither.err);
 }
 
 TEST_F(OrvinstCommands, AShowThatCannotBeWrittenEndsWith1) {
@@ -117,7 +117,7 @@ TEST_F(OrvinstCommands, AShowThatCannotBeWrittenEndsWith1) {
     ASSERT_GT(pid, 0) << error;
     const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
     EXPECT_TRUE(ExitedWith(status, 1)) << DescribeExit(status);
-    EXPECT_EQ(ReadFile(errPath), "orvinst: standard output: No space left on device\n");
+    EXPECT_EQ("orvinst: standard output: No space left on device\n", ReadFile(errPath));
 }
 
 // In a terminal --set draws no screen: the outcome is a line of text and the
@@ -130,11 +130,11 @@ TEST_F(OrvinstCommands, InATerminalSetPrintsOnlyItsOutcome) {
     ASSERT_TRUE(StartSession(session, options, error)) << error;
     ASSERT_TRUE(WaitForExit(session));
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(RowText(session, 1), "ORV.EXE  updated") << ScreenText(session);
-    EXPECT_EQ(RowText(session, 2), "") << ScreenText(session);
+    EXPECT_EQ("ORV.EXE  updated", RowText(session, 1)) << ScreenText(session);
+    EXPECT_EQ("", RowText(session, 2)) << ScreenText(session);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
     EXPECT_TRUE(PenIsDefault(session));
-    EXPECT_EQ(ReadFile(ExePath())[blockAt + 31], 5);
+    EXPECT_EQ(5, ReadFile(ExePath())[blockAt + 31]);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ protected:
 
     void ExpectListingWritten() const {
         std::string listing = ReadFile(dir.path / "LPT1.PRN");
-        EXPECT_EQ(listing.substr(0, 4), "\x1b@\r\n");
+        EXPECT_EQ("\x1b@\r\n", listing.substr(0, 4));
         EXPECT_NE(listing.find("   GLIMPRINT Code File: "), std::string::npos);
-        EXPECT_EQ(listing.substr(listing.size() - 2), "\r\n");
+        EXPECT_EQ("\r\n", listing.substr(listing.size() - 2));
     }
 
     WorkDir dir;
@@ -39,14 +39,14 @@ TEST_F(Glimprint, ShowsItsProgressAndPrintsToTheFile) {
     ASSERT_TRUE(StartSession(session, Options(), error)) << error;
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(RowText(session, 1), "* Print File: GLIM.KEY") << ScreenText(session);
-    EXPECT_EQ(RowText(session, 2), "OPEN");
-    EXPECT_EQ(RowText(session, 3), "Printing ...");
+    EXPECT_EQ("* Print File: GLIM.KEY", RowText(session, 1)) << ScreenText(session);
+    EXPECT_EQ("OPEN", RowText(session, 2));
+    EXPECT_EQ("Printing ...", RowText(session, 3));
     // The console's cursor ended at the start of row 4: the prompt follows
     // on the line after it, as after a DOS program.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 5);
-    EXPECT_EQ(cursor.col, 1);
+    EXPECT_EQ(5, cursor.row);
+    EXPECT_EQ(1, cursor.col);
     EXPECT_TRUE(cursor.visible);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
     ExpectListingWritten();
@@ -56,14 +56,14 @@ TEST_F(Glimprint, FromAScriptWritesTheConsoleLinesToStandardOutput) {
     PipedRun run = RunPiped(Options(), "");
     ASSERT_TRUE(run.status) << run.error;
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << "\n" << run.err;
-    EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n");
+    EXPECT_EQ("* Print File: GLIM.KEY\nOPEN\nPrinting ...\n", run.out);
     ExpectListingWritten();
 }
 
 // glimprint | less: with no key awaited, the terminal on standard input is
 // never taken out of the modes its user (or a pager beside glimprint) set.
 TEST_F(Glimprint, WithTheOutputRedirectedAndNoKeyAwaitedTheTerminalIsLeftAlone) {
-    ASSERT_EQ(mkfifo((dir.path / "go").c_str(), 0600), 0);
+    ASSERT_EQ(0, mkfifo((dir.path / "go").c_str(), 0600));
     RunOptions options = ProgramIn("/bin/sh", dir.path);
     options.args = {"-c", "exec \"$0\" >screen.txt", GLIMPRINT_PATH};
     // The command holds glimprint at its end until the test opens "go".
@@ -83,7 +83,7 @@ TEST_F(Glimprint, WithTheOutputRedirectedAndNoKeyAwaitedTheTerminalIsLeftAlone) 
     close(go);
     ASSERT_TRUE(WaitForExit(session));
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(ReadFile(dir.path / "screen.txt"), "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n");
+    EXPECT_EQ("* Print File: GLIM.KEY\nOPEN\nPrinting ...\n", ReadFile(dir.path / "screen.txt"));
 }
 
 // A printer command's own output shows below the console lines, in a
@@ -96,15 +96,15 @@ TEST_F(Glimprint, APrinterCommandShowsItsOutputBelowTheConsoleLines) {
     ASSERT_TRUE(StartSession(session, options, error)) << error;
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(RowText(session, 3), "Printing ...") << ScreenText(session);
+    EXPECT_EQ("Printing ...", RowText(session, 3)) << ScreenText(session);
     // Below the line of the console's cursor (row 4).
-    EXPECT_EQ(RowText(session, 4), "") << ScreenText(session);
-    EXPECT_EQ(RowText(session, 5).substr(0, 23), "0000000 033   @  \\r  \\n") << ScreenText(session);
+    EXPECT_EQ("", RowText(session, 4)) << ScreenText(session);
+    EXPECT_EQ("0000000 033   @  \\r  \\n", RowText(session, 5).substr(0, 23)) << ScreenText(session);
 
     PipedRun run = RunPiped(options, "");
     ASSERT_TRUE(run.status) << run.error;
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << "\n" << run.err;
-    EXPECT_EQ(run.out.substr(0, 64), "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n0000000 033   @  \\r  \\n")
+    EXPECT_EQ("* Print File: GLIM.KEY\nOPEN\nPrinting ...\n0000000 033   @  \\r  \\n", run.out.substr(0, 64))
         << run.out;
 }
 

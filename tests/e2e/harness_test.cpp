@@ -15,20 +15,20 @@ TEST(PtyHarness, SeesColoursCursorKeysSizeAndModes) {
         << ScreenText(session);
 
     CellView blue = CellAt(session, 1, 1);
-    EXPECT_EQ(blue.fg, AnsiOf(dosColor::blue));
-    EXPECT_EQ(blue.bg, AnsiOf(dosColor::black));
+    EXPECT_EQ(AnsiOf(dosColor::blue), blue.fg);
+    EXPECT_EQ(AnsiOf(dosColor::black), blue.bg);
     EXPECT_FALSE(blue.blink);
     CellView yellowOnBlue = CellAt(session, 1, 3);
-    EXPECT_EQ(yellowOnBlue.fg, AnsiOf(dosColor::yellow));
-    EXPECT_EQ(yellowOnBlue.bg, AnsiOf(dosColor::blue));
+    EXPECT_EQ(AnsiOf(dosColor::yellow), yellowOnBlue.fg);
+    EXPECT_EQ(AnsiOf(dosColor::blue), yellowOnBlue.bg);
     EXPECT_TRUE(yellowOnBlue.blink);
-    EXPECT_EQ(session.cursor.shape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
+    EXPECT_EQ(VTERM_PROP_CURSORSHAPE_UNDERLINE, session.cursor.shape);
     EXPECT_FALSE(SameModes(ModesNow(session), session.modesBefore));
 
     SendKeys(session, "e");
     OutputCount echo = CountOutput(session, milliseconds(5000), milliseconds(200));
-    EXPECT_EQ(echo.bytes, 1u);
-    EXPECT_EQ(echo.reads, 1);
+    EXPECT_EQ(1u, echo.bytes);
+    EXPECT_EQ(1, echo.reads);
 
     Resize(session, 40, 132);
     SendKeys(session, "s");

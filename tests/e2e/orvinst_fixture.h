@@ -28,10 +28,10 @@ inline std::string DefaultBlock(char skipped) {
 // The settings file with the defaults, the bytes after the mask left out
 // (what is written there is not significant).
 inline void ExpectDefaultSettings(const std::string& record) {
-    ASSERT_EQ(record.size(), 32u);
-    EXPECT_EQ(record.substr(0, 5), std::string({3, 3, '*', '.', '*'}));
-    EXPECT_EQ(record.substr(14), std::string({0, 7, 0, 6, 0, 8, 2, 6, 11, 12, 1, 15, 20, 0, 0,
-                                              2, 1, 1}));
+    ASSERT_EQ(32u, record.size());
+    EXPECT_EQ(std::string({3, 3, '*', '.', '*'}), record.substr(0, 5));
+    EXPECT_EQ(std::string({0, 7, 0, 6, 0, 8, 2, 6, 11, 12, 1, 15, 20, 0, 0,
+                                              2, 1, 1}), record.substr(14));
 }
 
 class Orvinst : public testing::Test {
@@ -64,7 +64,7 @@ protected:
     }
 
     void ExpectUntouched() const {
-        EXPECT_EQ(ReadFile(ExePath()), exeBefore);
+        EXPECT_EQ(exeBefore, ReadFile(ExePath()));
         EXPECT_FALSE(std::filesystem::exists(SettingsPath()));
     }
 
@@ -105,13 +105,13 @@ protected:
     }
 
     void ExpectCells(int row, int firstCol, std::string_view text, int fg, int bg) {
-        EXPECT_EQ(RowText(session, row, firstCol, firstCol + Utf8Length(text) - 1), text)
+        EXPECT_EQ(text, RowText(session, row, firstCol, firstCol + Utf8Length(text) - 1))
             << "row " << row << "\n" << ScreenText(session);
         for (int col = firstCol; col < firstCol + Utf8Length(text); ++col) {
             CellView cell = CellAt(session, row, col);
             if (cell.text == " ") continue;
-            EXPECT_EQ(cell.fg, fg) << "row " << row << " column " << col;
-            EXPECT_EQ(cell.bg, bg) << "row " << row << " column " << col;
+            EXPECT_EQ(fg, cell.fg) << "row " << row << " column " << col;
+            EXPECT_EQ(bg, cell.bg) << "row " << row << " column " << col;
             EXPECT_FALSE(cell.blink) << "row " << row << " column " << col;
         }
     }

@@ -28,7 +28,7 @@ TEST_F(OrvinstInTerminal, ShowsTheBannerAndTheMenu) {
     const int blue = AnsiOf(dosColor::blue), black = AnsiOf(dosColor::black);
     const int lightRed = AnsiOf(dosColor::lightRed), white = AnsiOf(dosColor::white);
 
-    EXPECT_EQ(RowText(session, 1, 1, 17), std::string(17, ' '));
+    EXPECT_EQ(std::string(17, ' '), RowText(session, 1, 1, 17));
     ExpectCells(1, 18, "╔" + Repeat("═", 32) + "╗", blue, black);
     ExpectCells(2, 18, "║", blue, black);
     ExpectCells(2, 51, "║", blue, black);
@@ -43,7 +43,7 @@ TEST_F(OrvinstInTerminal, ShowsTheBannerAndTheMenu) {
                           "6 Select Keyboard Rate/Delay", "7 Auto-Detection of screen rows", "",
                           "Press Esc when finished"};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(RowText(session, 7 + i), std::string(menu[i]).empty() ? "" : std::string(22, ' ') + menu[i]);
+        EXPECT_EQ(std::string(menu[i]).empty() ? "" : std::string(22, ' ') + menu[i], RowText(session, 7 + i));
         ExpectCells(7 + i, 23, menu[i], white, black);
     }
     EXPECT_FALSE(session.cursor.visible);
@@ -57,19 +57,19 @@ TEST_F(OrvinstInTerminal, YesPatchesReportsInBlinkingYellowAndEnds) {
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
 
-    EXPECT_EQ(RowText(session, 10), std::string(22, ' ') + "ORV.EXE  updated") << ScreenText(session);
+    EXPECT_EQ(std::string(22, ' ') + "ORV.EXE  updated", RowText(session, 10)) << ScreenText(session);
     for (int col = 23; col < 23 + 16; ++col) {
         CellView cell = CellAt(session, 10, col);
-        EXPECT_EQ(cell.fg, AnsiOf(dosColor::yellow)) << "column " << col;
-        EXPECT_EQ(cell.bg, AnsiOf(dosColor::blue)) << "column " << col;
+        EXPECT_EQ(AnsiOf(dosColor::yellow), cell.fg) << "column " << col;
+        EXPECT_EQ(AnsiOf(dosColor::blue), cell.bg) << "column " << col;
         EXPECT_TRUE(cell.blink) << "column " << col;
     }
     // The banner is still there: the main screen, not an alternate one.
     EXPECT_TRUE(RowContains(session, 2, "» Orvilline Installation «"));
     // The cursor ended on row 12: the shell's prompt follows on the next line.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 13);
-    EXPECT_EQ(cursor.col, 1);
+    EXPECT_EQ(13, cursor.row);
+    EXPECT_EQ(1, cursor.col);
     ExpectTerminalRestored();
     ExpectPatched();
 }
@@ -91,7 +91,7 @@ TEST_F(OrvinstInTerminal, AnotherAnswerBringsTheMenuBack) {
     ASSERT_TRUE(WaitUntil(session, [&] {
         return !RowContains(session, 8, "Configure") && RowContains(session, 15, "Press Esc");
     })) << ScreenText(session);
-    EXPECT_EQ(RowText(session, 7), std::string(22, ' ') + "1 VideoMode");
+    EXPECT_EQ(std::string(22, ' ') + "1 VideoMode", RowText(session, 7));
 }
 
 TEST_F(OrvinstInTerminal, AKeyInTheMenuSendsNoRedraw) {
@@ -130,7 +130,7 @@ TEST_F(OrvinstInTerminal, TheMaskDialogEditsInPlaceAndTheMaskReachesTheFiles) {
     StartAtMenu();
     SendKeys(session, "2");
     ASSERT_TRUE(WaitForText(session, 9, "Current mask: *.*")) << ScreenText(session);
-    EXPECT_EQ(RowText(session, 7), std::string(22, ' ') + "Set Directory Mask");
+    EXPECT_EQ(std::string(22, ' ') + "Set Directory Mask", RowText(session, 7));
     EXPECT_TRUE(session.cursor.visible);
     // The first key in the first column clears the field; each further key
     // sends just itself.
@@ -139,7 +139,7 @@ TEST_F(OrvinstInTerminal, TheMaskDialogEditsInPlaceAndTheMaskReachesTheFiles) {
         << ScreenText(session);
     SendKeys(session, ".");
     OutputCount count = CountOutput(session, milliseconds(5000), milliseconds(300));
-    EXPECT_EQ(count.reads, 1);
+    EXPECT_EQ(1, count.reads);
     EXPECT_LT(count.bytes, 32u);
     SendKeys(session, "TXT");
     ASSERT_TRUE(WaitForText(session, 9, "Current mask: *.TXT")) << ScreenText(session);
@@ -151,8 +151,8 @@ TEST_F(OrvinstInTerminal, TheMaskDialogEditsInPlaceAndTheMaskReachesTheFiles) {
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
 
     const std::string mask = {5, '*', '.', 'T', 'X', 'T'};
-    EXPECT_EQ(ReadFile(ExePath()).substr(blockAt + 1, 6), mask);
-    EXPECT_EQ(ReadFile(SettingsPath()).substr(1, 6), mask);
+    EXPECT_EQ(mask, ReadFile(ExePath()).substr(blockAt + 1, 6));
+    EXPECT_EQ(mask, ReadFile(SettingsPath()).substr(1, 6));
 }
 
 TEST_F(OrvinstInTerminal, TheColourScreenPreviewsAndStepsAColour) {
@@ -161,37 +161,37 @@ TEST_F(OrvinstInTerminal, TheColourScreenPreviewsAndStepsAColour) {
     // Preview lines from screen row 6, labels right-justified in 24 columns
     // from column 10, each across the whole width in the element's colours.
     ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Green on Black")) << ScreenText(session);
-    EXPECT_EQ(RowText(session, 6, 10, 33), "  Main Screen Menu Items");
-    for (int col : {12, 40}) EXPECT_EQ(CellAt(session, 6, col).fg, AnsiOf(dosColor::green)) << "column " << col;
+    EXPECT_EQ("  Main Screen Menu Items", RowText(session, 6, 10, 33));
+    for (int col : {12, 40}) EXPECT_EQ(AnsiOf(dosColor::green), CellAt(session, 6, col).fg) << "column " << col;
     for (int col : {12, 40, 80}) {
-        EXPECT_EQ(CellAt(session, 6, col).bg, AnsiOf(dosColor::black)) << "column " << col;
-        EXPECT_EQ(CellAt(session, 11, col).bg, AnsiOf(dosColor::lightGray)) << "column " << col;
+        EXPECT_EQ(AnsiOf(dosColor::black), CellAt(session, 6, col).bg) << "column " << col;
+        EXPECT_EQ(AnsiOf(dosColor::lightGray), CellAt(session, 11, col).bg) << "column " << col;
     }
     EXPECT_TRUE(RowContains(session, 11, "Editor Normal Text    Black on LightGray"));
-    EXPECT_EQ(CellAt(session, 11, 20).fg, AnsiOf(dosColor::black));
-    EXPECT_EQ(RowText(session, 15), std::string(9, ' ') + "Menu Color          Green");
-    EXPECT_EQ(CellAt(session, 15, 30).fg, AnsiOf(dosColor::green));
+    EXPECT_EQ(AnsiOf(dosColor::black), CellAt(session, 11, 20).fg);
+    EXPECT_EQ(std::string(9, ' ') + "Menu Color          Green", RowText(session, 15));
+    EXPECT_EQ(AnsiOf(dosColor::green), CellAt(session, 15, 30).fg);
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.row, 15);
-    EXPECT_EQ(cursor.col, 30);
+    EXPECT_EQ(15, cursor.row);
+    EXPECT_EQ(30, cursor.col);
     EXPECT_TRUE(session.cursor.visible);
-    EXPECT_EQ(session.cursor.shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+    EXPECT_EQ(VTERM_PROP_CURSORSHAPE_BLOCK, session.cursor.shape);
 
     SendKeys(session, keyBytes::enter);
     ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Cyan on Black")) << ScreenText(session);
-    EXPECT_EQ(CellAt(session, 6, 12).fg, AnsiOf(dosColor::cyan));
+    EXPECT_EQ(AnsiOf(dosColor::cyan), CellAt(session, 6, 12).fg);
     EXPECT_TRUE(WaitForText(session, 15, "Menu Color          Cyan"));
 
     SendKeys(session, keyBytes::esc);
     ASSERT_TRUE(WaitForText(session, 17, "Press Esc when finished")) << ScreenText(session);
-    EXPECT_EQ(RowText(session, 9), std::string(22, ' ') + "1 VideoMode");
-    for (int row = 5; row <= 8; ++row) EXPECT_EQ(RowText(session, row), "") << "row " << row;
+    EXPECT_EQ(std::string(22, ' ') + "1 VideoMode", RowText(session, 9));
+    for (int row = 5; row <= 8; ++row) EXPECT_EQ("", RowText(session, row)) << "row " << row;
     SendKeys(session, keyBytes::esc);
     ASSERT_TRUE(WaitForText(session, 10, "Configure ORV.EXE? (Y/N) Y")) << ScreenText(session);
     SendKeys(session, "Y");
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(ReadFile(ExePath())[blockAt + 20], dosColor::cyan);
+    EXPECT_EQ(dosColor::cyan, ReadFile(ExePath())[blockAt + 20]);
 }
 
 // Run blind from a pipe: the keys from standard input, the screen's text on
@@ -216,10 +216,10 @@ TEST_P(OrvinstFromPipe, RunsBlind) {
                          pad + "║ » Orvilline Installation «" + std::string(5, ' ') + "║\n" +
                          pad + "║ Version 4.50" + std::string(19, ' ') + "║\n" +
                          pad + "╚" + Repeat("═", 32) + "╝\n";
-    EXPECT_EQ(run.out.substr(0, banner.size()), banner) << run.out;
+    EXPECT_EQ(banner, run.out.substr(0, banner.size())) << run.out;
     if (c.patched) {
-        EXPECT_EQ(run.out, banner + "\n\n\n" + std::string(22, ' ') + "Configure ORV.EXE? (Y/N) Y\n\n" +
-                               std::string(22, ' ') + "ORV.EXE  updated\n");
+        EXPECT_EQ(banner + "\n\n\n" + std::string(22, ' ') + "Configure ORV.EXE? (Y/N) Y\n\n" +
+                               std::string(22, ' ') + "ORV.EXE  updated\n", run.out);
         ExpectPatched();
     } else {
         ExpectUntouched();

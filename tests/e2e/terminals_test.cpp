@@ -81,7 +81,7 @@ TEST_F(OrvinstTerminals, WithoutBceEveryCellOfTheScreenHasTheProgramsColours) {
     SendKeys(session, "4");
     ASSERT_TRUE(WaitForText(session, 6, "Main Screen Menu Items    Green on Black")) << ScreenText(session);
     EXPECT_TRUE(WaitUntil(session, allPainted)) << ScreenText(session);
-    EXPECT_EQ(CellAt(session, 11, 80).bg, AnsiOf(dosColor::lightGray));
+    EXPECT_EQ(AnsiOf(dosColor::lightGray), CellAt(session, 11, 80).bg);
     EXPECT_TRUE(RowContains(session, 11, "Editor Normal Text    Black on LightGray"));
 }
 
@@ -125,8 +125,8 @@ TEST_F(OrvinstCharsets, OutsideUtf8NoC1ByteAndTheFrameInTheLineDrawingSet) {
         EXPECT_NE(run.output.find("\x1b(0"), std::string::npos) << c.what;
         std::string top = "┌";
         for (int i = 0; i < 32; ++i) top += "─";
-        EXPECT_EQ(RowText(run, 1, 18, 51), top + "┐") << c.what << "\n" << ScreenText(run);
-        EXPECT_EQ(RowText(run, 2, 18, 18), "│") << c.what;
+        EXPECT_EQ(top + "┐", RowText(run, 1, 18, 51)) << c.what << "\n" << ScreenText(run);
+        EXPECT_EQ("│", RowText(run, 2, 18, 18)) << c.what;
         // Left in the normal set: the shell's prompt is letters again.
         EXPECT_NE(run.output.rfind("\x1b(B"), std::string::npos);
         EXPECT_GT(run.output.rfind("\x1b(B"), run.output.rfind("\x1b(0")) << c.what;
@@ -151,8 +151,8 @@ TEST_F(OrvinstTerminals, Vt100GetsNoColourAndTheMonochromeLooks) {
     // The banner's intense red is bold; nothing has a colour.
     CellView banner = CellAt(session, 2, 20);
     EXPECT_TRUE(banner.bold);
-    EXPECT_EQ(banner.fg, -1);
-    EXPECT_EQ(banner.bg, -1);
+    EXPECT_EQ(-1, banner.fg);
+    EXPECT_EQ(-1, banner.bg);
 }
 
 class OrvinstWaysOut : public OrvinstTerminals, public testing::WithParamInterface<WayOut> {};
@@ -169,11 +169,11 @@ TEST_P(OrvinstWaysOut, TheCursorColourIsSetAndGivenBack) {
     const std::string restore = "\x1b]12;rgb:1234/5678/9abc\a";
     const std::size_t last = session.output.rfind("\x1b]12;");
     ASSERT_NE(last, std::string::npos);
-    EXPECT_EQ(session.output.compare(last, restore.size(), restore), 0);
-    EXPECT_EQ(session.output.find("\x1b]112"), std::string::npos);
+    EXPECT_EQ(0, session.output.compare(last, restore.size(), restore));
+    EXPECT_EQ(std::string::npos, session.output.find("\x1b]112"));
     // The cursor at the start of the line after the question's.
     CursorView cursor = CursorNow(session);
-    EXPECT_EQ(cursor.col, 1);
+    EXPECT_EQ(1, cursor.col);
     EXPECT_GE(cursor.row, 9);
     ExpectTerminalRestored();
 }
@@ -253,7 +253,7 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheyCanBeGivenBack) {
         ASSERT_TRUE(WaitForExit(run)) << c.term;
         const std::vector<std::string> styles = CursorStyles(run.output);
         if (c.styles) {
-            EXPECT_EQ(styles, (std::vector<std::string>{"5", "3", "2"})) << c.term << ": Se gives the user's back";
+            EXPECT_EQ((std::vector<std::string>{"5", "3", "2"}), styles) << c.term << ": Se gives the user's back";
         } else {
             EXPECT_TRUE(styles.empty()) << c.term;
         }
@@ -262,7 +262,7 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheyCanBeGivenBack) {
         const bool asked = output.rfind("\x1b]12;?\a", 0) == 0;
         EXPECT_EQ(c.colour || c.own, asked) << c.term;
         if (asked) output.erase(0, 7);
-        EXPECT_EQ(output.find("\x1b]12;?"), std::string::npos) << c.term;
+        EXPECT_EQ(std::string::npos, output.find("\x1b]12;?")) << c.term;
         const std::string reported = "\x1b]12;rgb:ffff/ffff/ffff\a";
         const std::size_t set = output.find("\x1b]12;rgb:"), reset = output.rfind(reported);
         if (c.colour) {
@@ -271,7 +271,7 @@ TEST_F(OrvinstTerminals, CursorShapesAndColoursOnlyWhereTheyCanBeGivenBack) {
             EXPECT_GT(reset, set) << c.term;
             EXPECT_EQ(reset, output.rfind("\x1b]12;")) << c.term << ": the colour reported comes last";
         } else {
-            EXPECT_EQ(output.find("\x1b]"), std::string::npos) << c.term << ": no other OSC at all";
+            EXPECT_EQ(std::string::npos, output.find("\x1b]")) << c.term << ": no other OSC at all";
         }
         EXPECT_TRUE(run.cursor.visible) << c.term;
         // Nothing of the program's cursor is left: no cell of the screen is reversed.
@@ -292,7 +292,7 @@ TEST_F(OrvinstTerminals, WithTheOutputRedirectedTheTerminalIsStillReadRawAndUnec
     SendKeys(session, "Y");
     ASSERT_TRUE(WaitForExit(session)) << "the keys never arrived";
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(session.output, "");
+    EXPECT_EQ("", session.output);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
     EXPECT_NE(ReadFile(dir.path / "screen.txt").find("Configure ORV.EXE? (Y/N) Y"), std::string::npos);
     ExpectPatched();

@@ -25,11 +25,11 @@ TEST_P(Vidmode, ReportsTheTerminal) {
     ASSERT_TRUE(StartSession(session, options, error)) << error;
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(RowText(session, 1), "");
-    EXPECT_EQ(RowText(session, 2), std::string("Current video mode: ") + c.mode) << ScreenText(session);
-    EXPECT_EQ(RowText(session, 3), "");
-    EXPECT_EQ(RowText(session, 4), "Screen Width: " + std::to_string(c.cols) + " columns");
-    EXPECT_EQ(CursorNow(session).row, 6);
+    EXPECT_EQ("", RowText(session, 1));
+    EXPECT_EQ(std::string("Current video mode: ") + c.mode, RowText(session, 2)) << ScreenText(session);
+    EXPECT_EQ("", RowText(session, 3));
+    EXPECT_EQ("Screen Width: " + std::to_string(c.cols) + " columns", RowText(session, 4));
+    EXPECT_EQ(6, CursorNow(session).row);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
 }
 

@@ -44,7 +44,7 @@ protected:
             << DescribeExit(run.status) << "\n" << run.out << run.err;
         std::string lines;
         for (const std::string& f : failures) lines += "orvinst: " + f + "\n";
-        EXPECT_EQ(run.err, lines);
+        EXPECT_EQ(lines, run.err);
         return run;
     }
 
@@ -61,15 +61,15 @@ TEST_F(OrvinstFileFaults, ReadOnlyExecutableIsReportedAndKept)
     const EntryState before = StateOf(dir.path).at("ORV.EXE");
     // The console keeps its words; standard error says the truth.
     EXPECT_NE(Configure(dir.path, {"ORV.EXE: Read-only file"}).out.find(notFound), std::string::npos);
-    EXPECT_EQ(StateOf(dir.path).at("ORV.EXE"), before);
-    EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u) << "the settings are saved whatever the patch did";
+    EXPECT_EQ(before, StateOf(dir.path).at("ORV.EXE"));
+    EXPECT_EQ(32u, ReadFile(Settings(dir.path)).size()) << "the settings are saved whatever the patch did";
 }
 
 TEST_F(OrvinstFileFaults, MissingExecutableIsReportedAndNotMade)
 {
     EXPECT_NE(Configure(dir.path, {"ORV.EXE: No such file or directory"}).out.find(notFound), std::string::npos);
     EXPECT_FALSE(fs::exists(Exe(dir.path)));
-    EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
+    EXPECT_EQ(32u, ReadFile(Settings(dir.path)).size());
 }
 
 TEST_F(OrvinstFileFaults, DirectoryNamedExecutableIsReportedAndKept)
@@ -78,7 +78,7 @@ TEST_F(OrvinstFileFaults, DirectoryNamedExecutableIsReportedAndKept)
     EXPECT_NE(Configure(dir.path, {"ORV.EXE: Is a directory"}).out.find(notFound), std::string::npos);
     EXPECT_TRUE(fs::is_directory(Exe(dir.path)));
     EXPECT_TRUE(fs::is_empty(Exe(dir.path)));
-    EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
+    EXPECT_EQ(32u, ReadFile(Settings(dir.path)).size());
 }
 
 TEST_F(OrvinstFileFaults, ReadOnlySettingsAreNeitherLoadedNorReplaced)
@@ -88,8 +88,8 @@ TEST_F(OrvinstFileFaults, ReadOnlySettingsAreNeitherLoadedNorReplaced)
     fs::permissions(Settings(dir.path), fs::perms::owner_read);
     const EntryState before = StateOf(dir.path).at("ORVINST.DAT");
     EXPECT_NE(Configure(dir.path, {"ORVINST.DAT: Read-only file"}).out.find(updated), std::string::npos);
-    EXPECT_EQ(PatchedMode(dir.path), 3) << "the defaults, not the file's MONO";
-    EXPECT_EQ(StateOf(dir.path).at("ORVINST.DAT"), before);
+    EXPECT_EQ(3, PatchedMode(dir.path)) << "the defaults, not the file's MONO";
+    EXPECT_EQ(before, StateOf(dir.path).at("ORVINST.DAT"));
 }
 
 TEST_F(OrvinstFileFaults, DirectoryNamedSettingsIsIgnoredAndKept)
@@ -97,7 +97,7 @@ TEST_F(OrvinstFileFaults, DirectoryNamedSettingsIsIgnoredAndKept)
     WriteFile(Exe(dir.path), SampleExecutable());
     fs::create_directory(Settings(dir.path));
     EXPECT_NE(Configure(dir.path, {"ORVINST.DAT: Is a directory"}).out.find(updated), std::string::npos);
-    EXPECT_EQ(PatchedMode(dir.path), 3);
+    EXPECT_EQ(3, PatchedMode(dir.path));
     EXPECT_TRUE(fs::is_directory(Settings(dir.path)));
     EXPECT_TRUE(fs::is_empty(Settings(dir.path)));
 }
@@ -114,10 +114,10 @@ TEST_F(OrvinstFileFaults, FullFileSystemStillPatchesAndMakesNoSettingsFile)
     const std::string exe = ReadFile(Exe(full.path)), before = SampleExecutable();
     ASSERT_EQ(exe.size(), before.size());
     EXPECT_EQ(exe.substr(0, SampleBlockAt()), before.substr(0, SampleBlockAt()));
-    EXPECT_EQ(exe.at(SampleBlockAt()), 3);
+    EXPECT_EQ(3, exe.at(SampleBlockAt()));
     EXPECT_EQ(exe.substr(SampleBlockAt() + BlockSize), before.substr(SampleBlockAt() + BlockSize));
     const DirectoryState after = StateOf(full.path);
-    EXPECT_EQ(after.size(), 2u) << "ORV.EXE and the filler, nothing beside them";
+    EXPECT_EQ(2u, after.size()) << "ORV.EXE and the filler, nothing beside them";
     EXPECT_FALSE(after.contains("ORVINST.DAT"));
 }
 
@@ -128,7 +128,7 @@ TEST_F(OrvinstFileFaults, AFullDiskDuringTheSaveLeavesTheSettingsAsTheyWere)
     const auto expectKept = [&](const fs::path& in, const RunOptions& how, const std::vector<std::string>& why) {
         const EntryState before = StateOf(in).at("ORVINST.DAT");
         Configure(in, why, &how);
-        EXPECT_EQ(StateOf(in).at("ORVINST.DAT"), before);
+        EXPECT_EQ(before, StateOf(in).at("ORVINST.DAT"));
         for (const auto& [name, entry] : StateOf(in))
             EXPECT_TRUE(name == "ORV.EXE" || name == "ORVINST.DAT" || name == "FILLER") << name << " left beside them";
     };
@@ -148,7 +148,7 @@ TEST_F(OrvinstFileFaults, AFullDiskDuringTheSaveLeavesTheSettingsAsTheyWere)
     chmod(Settings(full.path).c_str(), 0640);
     full.Fill();
     expectKept(full.path, ProgramIn(ORVINST_PATH, full.path), {"ORVINST.DAT: No space left on device"});
-    EXPECT_EQ(PatchedMode(full.path), 0) << "the file's MONO was loaded and patched";
+    EXPECT_EQ(0, PatchedMode(full.path)) << "the file's MONO was loaded and patched";
 }
 
 // orvinst run as an ordinary user (nobody), who may write the files given
@@ -197,7 +197,7 @@ TEST_F(OrvinstFileFaults, SettingsThatCannotBeReplacedAreRewrittenInPlace)
         if (std::string(c.settings) != "ORVINST.DAT") fs::create_symlink(c.settings, Settings(in));
         if (!c.ordinaryUser) fs::create_hard_link(Settings(in), in / "OTHER.DAT");
         struct stat before;
-        ASSERT_EQ(stat(Settings(in).c_str(), &before), 0);
+        ASSERT_EQ(0, stat(Settings(in).c_str(), &before));
         const DirectoryState entries = StateOf(in);
         const RunOptions how = c.ordinaryUser ? AsOrdinaryUser(in) : ProgramIn(ORVINST_PATH, in);
         Configure(in, *c.failure ? std::vector<std::string>{c.failure} : std::vector<std::string>{}, &how);
@@ -212,8 +212,8 @@ TEST_F(OrvinstFileFaults, SettingsThatCannotBeReplacedAreRewrittenInPlace)
             EXPECT_TRUE(fs::is_symlink(Settings(in)));
         }
         struct stat now;
-        ASSERT_EQ(stat(Settings(in).c_str(), &now), 0);
-        EXPECT_EQ(now.st_ino, before.st_ino) << "the same file, not a new one";
+        ASSERT_EQ(0, stat(Settings(in).c_str(), &now));
+        EXPECT_EQ(before.st_ino, now.st_ino) << "the same file, not a new one";
         EXPECT_EQ(PatchedMode(in), *c.failure ? 3 : 0) << "the file's MONO was loaded when it could be";
     }
 }
@@ -267,7 +267,7 @@ TEST_F(OrvinstFileFaults, ThePatchAndAnInPlaceSaveWriteTheirBytesAlone)
         WritesTo({Exe(dir.path), Settings(dir.path)}, ProgramIn(ORVINST_PATH, dir.path), dir.path / "strace.log");
     const std::vector<std::string> expected = {"ORV.EXE write 34", "ORV.EXE sync", "ORVINST.DAT write 32",
                                                "ORVINST.DAT cut", "ORVINST.DAT sync"};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(expected, calls);
 }
 
 // The screen text of plain mode is all a user gets to see: lost on a full
@@ -287,9 +287,9 @@ TEST_F(OrvinstFileFaults, ScreenTextLostOnAFullDiskEndsWith1)
     ASSERT_GT(pid, 0) << error;
     const std::optional<ExitStatus> status = WaitForChild(pid, waitLimit);
     EXPECT_TRUE(ExitedWith(status, 1)) << DescribeExit(status);
-    EXPECT_EQ(ReadFile(errPath), "orvinst: standard output: No space left on device\n");
-    EXPECT_EQ(PatchedMode(dir.path), 3);
-    EXPECT_EQ(ReadFile(Settings(dir.path)).size(), 32u);
+    EXPECT_EQ("orvinst: standard output: No space left on device\n", ReadFile(errPath));
+    EXPECT_EQ(3, PatchedMode(dir.path));
+    EXPECT_EQ(32u, ReadFile(Settings(dir.path)).size());
 }
 
 // A FIFO or a device in the place of a file is refused as the files that
@@ -318,12 +318,12 @@ TEST_P(UnusableFiles, AreRefusedAsNoRegularFile)
     if (std::string(u.name) != "ORV.EXE") WriteFile(Exe(dir.path), SampleExecutable());
     const fs::path path = dir.path / u.name;
     if (u.fifo)
-        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0644));
     else
         fs::create_symlink("/dev/zero", path);
     const EntryState before = StateOf(dir.path).at(u.name);
     EXPECT_NE(Configure(dir.path, {std::string(u.name) + ": Not a regular file"}).out.find(u.console), std::string::npos);
-    EXPECT_EQ(StateOf(dir.path).at(u.name), before);
+    EXPECT_EQ(before, StateOf(dir.path).at(u.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, UnusableFiles, testing::ValuesIn(unusable),

@@ -3,7 +3,7 @@
 // they reach the printer unchanged.
 #include <gtest/gtest.h>
 
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 using namespace std::string_literals;
@@ -35,18 +35,18 @@ TEST(HostileBytes, AMaskShowsItsGlyphsAndSendsNoControl)
     EXPECT_TRUE(WaitForText(session, maskRow, "Current mask: " + shown)) << ScreenText(session);
     for (int col = 37; col < 37 + 11; ++col) {
         const CellView cell = CellAt(session, maskRow, col);
-        EXPECT_EQ(cell.fg, 15) << "column " << col;
-        EXPECT_EQ(cell.bg, 0) << "column " << col;
+        EXPECT_EQ(15, cell.fg) << "column " << col;
+        EXPECT_EQ(0, cell.bg) << "column " << col;
     }
     EXPECT_TRUE(RowContains(session, 2, "» Orvilline Installation «")) << "no reset reached the terminal";
-    EXPECT_EQ(ControlLeak(session.output, true), "");
+    EXPECT_EQ("", ControlLeak(session.output, true));
 
     SendKeys(session, "\r");
     ASSERT_TRUE(WaitForText(session, menuLastRow, "Press Esc when finished")) << ScreenText(session);
     ASSERT_TRUE(LeaveWithoutWriting(session, why)) << why;
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(ControlLeak(session.output, true), "");
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ("", ControlLeak(session.output, true));
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 TEST(HostileBytes, AKeyFileReachesThePrinterUnchangedAndNeverTheTerminal)
@@ -61,8 +61,8 @@ TEST(HostileBytes, AKeyFileReachesThePrinterUnchangedAndNeverTheTerminal)
     ASSERT_TRUE(StartSession(session, GlimprintIn(dir), why)) << why;
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(RowText(session, 3), "Printing ...") << ScreenText(session);
-    EXPECT_EQ(ControlLeak(session.output), "");
+    EXPECT_EQ("Printing ...", RowText(session, 3)) << ScreenText(session);
+    EXPECT_EQ("", ControlLeak(session.output));
 
     const std::string listing = ReadFile(dir.path / "LPT1.PRN");
     EXPECT_NE(listing.find("  1 " + entryLine + "\r\n"), std::string::npos);

@@ -81,7 +81,7 @@ TEST_P(GlimprintPrinterFaults, EndWithTheRuntimeErrorAndTouchNoFile)
     std::vector<std::string> lines;
     for (const std::string& reason : f.reasons) lines.push_back(std::string("glimprint: ") + f.lpt1 + ": " + reason);
     ExpectRuntimeError(RunPiped(options, ""), f.code, lines);
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, GlimprintPrinterFaults, testing::ValuesIn(printerFaults),
@@ -146,7 +146,7 @@ TEST_P(GlimprintIntoItsKeyFile, IsRefusedAndLeavesTheKeyFileAsItWas)
     EXPECT_FALSE(ExitedWith(run.status, 0)) << DescribeExit(run.status);
     EXPECT_TRUE(run.err.starts_with("Runtime error 005 at OpenPrinter.\r\nglimprint: ")) << run.err;
     EXPECT_NE(run.err.find("GLIM.KEY: Is the printer LPT1; not printed into itself\n"), std::string::npos) << run.err;
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, GlimprintIntoItsKeyFile, testing::ValuesIn(selfPrints),
@@ -183,8 +183,8 @@ TEST_F(GlimprintPrinter, StandardOutputAsThePrinterGetsTheWholeListing)
         ASSERT_TRUE(run.status) << c.what << ": " << run.error;
         EXPECT_TRUE(ExitedWith(run.status, 0)) << c.what << ": " << DescribeExit(run.status) << "\n" << run.err;
         const std::string printed = std::string(c.redirection).empty() ? run.out : ReadFile(dir.path / "out.txt");
-        EXPECT_EQ(printed, c.expected) << c.what;
-        EXPECT_EQ(run.err, console) << c.what;
+        EXPECT_EQ(c.expected, printed) << c.what;
+        EXPECT_EQ(console, run.err) << c.what;
         EXPECT_FALSE(fs::exists(dir.path / "LPT1.PRN")) << c.what;
     }
 }

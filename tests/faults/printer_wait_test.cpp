@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "piped_run.h"
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 struct PrinterWait {
@@ -48,7 +48,7 @@ TEST_P(GlimprintPrinterWait, ShowsTheConsoleLinesAndEndsOnTheBreakKey)
     std::string lpt1 = w.lpt1;
     if (lpt1 == "@") {
         lpt1 = (dir.path / "printer").string();
-        ASSERT_EQ(mkfifo(lpt1.c_str(), 0644), 0);
+        ASSERT_EQ(0, mkfifo(lpt1.c_str(), 0644));
     }
     RunOptions options = GlimprintIn(dir);
     options.env.push_back("LPT1=" + lpt1);
@@ -72,7 +72,7 @@ TEST_P(GlimprintPrinterWait, ShowsTheConsoleLinesAndEndsOnTheBreakKey)
         EXPECT_TRUE(ExitedWith(status, 128 + SIGTERM) || (!status->exited && status->signal == SIGTERM))
             << DescribeExit(status);
     }
-    EXPECT_EQ(UnrestoredTerminal(session), "");
+    EXPECT_EQ("", UnrestoredTerminal(session));
     if (std::string(w.lpt1) == "@") {
         EXPECT_TRUE(fs::is_fifo(lpt1));
     }
@@ -90,7 +90,7 @@ TEST(GlimprintFifo, GetsTheListingOnceAReaderComes)
     ASSERT_TRUE(ExitedWith(RunPiped(GlimprintIn(dir), "").status, 0));
     const std::string listing = ReadFile(dir.path / "LPT1.PRN");
     const fs::path fifo = dir.path / "printer";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
     RunOptions options = GlimprintIn(dir);
     options.env.push_back("LPT1=" + fifo.string());
     PtySession session;
@@ -113,8 +113,8 @@ TEST(GlimprintFifo, GetsTheListingOnceAReaderComes)
     close(fd);
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(got, listing);
+    EXPECT_EQ(listing, got);
     EXPECT_TRUE(RowContains(session, 3, "Printing ...")) << ScreenText(session);
-    EXPECT_EQ(UnrestoredTerminal(session), "");
+    EXPECT_EQ("", UnrestoredTerminal(session));
 }
 }  // namespace

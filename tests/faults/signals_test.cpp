@@ -8,7 +8,7 @@
 
 #include <vterm.h>
 
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 struct Ending {
@@ -52,8 +52,8 @@ TEST_P(SignalInAField, EndsWithItsCodeRestoresTheTerminalAndWritesNothing)
     if (e.sig == SIGINT) {
         EXPECT_TRUE(RowContains(session, maskRow, "Current mask: ab^C")) << ScreenText(session);
     }
-    EXPECT_EQ(UnrestoredTerminal(session), "");
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ("", UnrestoredTerminal(session));
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SignalInAField, testing::ValuesIn(endings),
@@ -113,8 +113,8 @@ TEST_P(StopInAField, GivesTheTerminalBackAndContinuesInTheField)
     ASSERT_TRUE(WaitForText(session, menuLastRow, "Press Esc when finished")) << ScreenText(session);
     ASSERT_TRUE(LeaveWithoutWriting(session, why)) << why;
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-    EXPECT_EQ(UnrestoredTerminal(session), "");
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ("", UnrestoredTerminal(session));
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, StopInAField, testing::Values(Stop{"SIGTSTP", false}, Stop{"CtrlZ", true}),

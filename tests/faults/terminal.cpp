@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 #include <fstream>
 #include <sstream>

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "piped_run.h"
-#include "terminal.h"
+#include "tests/faults/terminal.h"
 
 namespace {
 std::vector<std::string> Rows(const PtySession& session, int rows)
@@ -55,7 +55,7 @@ protected:
         std::string why;
         ASSERT_TRUE(LeaveWithoutWriting(session, why)) << why;
         EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
-        EXPECT_EQ(UnrestoredTerminal(session), "");
+        EXPECT_EQ("", UnrestoredTerminal(session));
     }
 
     WorkDir dir;
@@ -104,7 +104,7 @@ void MakeUnopenableKeyFile(const WorkDir& dir)
     const std::string path = (dir.path / "GLIM.KEY").string();
     ASSERT_LT(path.size(), sizeof address.sun_path);
     path.copy(address.sun_path, path.size());
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
     close(fd);
 }
 
@@ -120,7 +120,7 @@ TEST(EndOfInput, FromAPipeEndsTheInstallerWith255AndWritesNothing)
     const PipedRun run = RunPiped(OrvinstIn(dir), "");
     EXPECT_TRUE(ExitedWith(run.status, 255)) << DescribeExit(run.status);
     EXPECT_NE(run.out.find("Press Esc when finished"), std::string::npos) << run.out;
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 TEST(EndOfInput, FromAPipeEndsTheListerWaitingAfterItsMessageWith255)
@@ -149,7 +149,7 @@ TEST_F(OrvinstTerminal, AHangUpAtTheMenuEndsItAndWritesNothing)
     ASSERT_TRUE(StartAtMenu(session, OrvinstIn(dir), why)) << why;
     const DirectoryState before = StateOf(dir.path);
     ExpectHungUp(session);
-    EXPECT_EQ(StateOf(dir.path), before);
+    EXPECT_EQ(before, StateOf(dir.path));
 }
 
 TEST(EndOfInput, AHangUpEndsTheListerWaitingAfterItsMessage)
@@ -194,7 +194,7 @@ void ExpectAfterTheRestore(const PtySession& session, const std::vector<std::str
         at = session.output.find(line, at);
         ASSERT_NE(at, std::string::npos) << line << " not after the restore and the lines before it:\n" << session.output;
     }
-    EXPECT_EQ(UnrestoredTerminal(session), "");
+    EXPECT_EQ("", UnrestoredTerminal(session));
 }
 
 TEST(StandardError, NamesThePrinterThatCannotBeOpenedBelowTheScreen)

@@ -43,13 +43,13 @@ TEST_F(RecordFileTest, FullDiskIsShortWrite)
     WriteFile("DATA.DAT", "");
     RecordFile f;
     OpenRecordFile(f, "DATA.DAT", 8);
-    ASSERT_EQ(LastResult(), 0);
+    ASSERT_EQ(0, LastResult());
     {
         FileSizeLimit full(4);
         WriteRecord(f, "12345678");
-        EXPECT_EQ(LastResult(), 101);
-        EXPECT_EQ(WriteBytes(f, "12345678", 1), 0);  // only a short count
-        EXPECT_EQ(LastResult(), 0);
+        EXPECT_EQ(101, LastResult());
+        EXPECT_EQ(0, WriteBytes(f, "12345678", 1));  // only a short count
+        EXPECT_EQ(0, LastResult());
     }
     CloseFile(f);
 }
@@ -73,23 +73,23 @@ TEST_F(RecordFileTest, ReplacementKeepsTheOldFileUntilWhole)
     {
         FileSizeLimit full(2);
         CreateRecordFile(f, "DATA.DAT", 4);
-        ASSERT_EQ(LastResult(), 0);
+        ASSERT_EQ(0, LastResult());
         WriteRecord(f, "new!");
-        EXPECT_EQ(LastResult(), 101);
+        EXPECT_EQ(101, LastResult());
         CloseFile(f);
     }
-    EXPECT_EQ(ReadFile("DATA.DAT"), "old!");
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{"DATA.DAT"});
+    EXPECT_EQ("old!", ReadFile("DATA.DAT"));
+    EXPECT_EQ(std::vector<std::string>{"DATA.DAT"}, Entries(dir));
 
     CreateRecordFile(f, "DATA.DAT", 4);
     WriteRecord(f, "new!");
-    EXPECT_EQ(ReadFile("DATA.DAT"), "old!") << "not yet closed";
+    EXPECT_EQ("old!", ReadFile("DATA.DAT")) << "not yet closed";
     CloseFile(f);
-    EXPECT_EQ(LastResult(), 0);
-    EXPECT_EQ(ReadFile("DATA.DAT"), "new!");
+    EXPECT_EQ(0, LastResult());
+    EXPECT_EQ("new!", ReadFile("DATA.DAT"));
     EXPECT_EQ(fs::status("DATA.DAT").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(Entries(dir), std::vector<std::string>{"DATA.DAT"});
+    EXPECT_EQ(std::vector<std::string>{"DATA.DAT"}, Entries(dir));
 }
 
 // A symbolic link leads to the file it names, which is replaced, or made
@@ -122,19 +122,19 @@ TEST_F(RecordFileTest, ALinkLeadsToTheFileItNames)
 // A FIFO or a device in place of a file is refused at once, never waited on.
 TEST_F(RecordFileTest, WhatIsNoRegularFileIsRefused)
 {
-    ASSERT_EQ(mkfifo("FIFO.DAT", 0644), 0);
+    ASSERT_EQ(0, mkfifo("FIFO.DAT", 0644));
     for (const char* name : {"FIFO.DAT", "/dev/null"}) {
         RecordFile f;
         OpenRecordFile(f, name, 1);
-        EXPECT_EQ(LastResult(), 5) << name;
-        EXPECT_EQ(f.fd, -1) << name;
+        EXPECT_EQ(5, LastResult()) << name;
+        EXPECT_EQ(-1, f.fd) << name;
         CreateRecordFile(f, name, 1);
-        EXPECT_EQ(LastResult(), 5) << name;
-        EXPECT_EQ(f.fd, -1) << name;
+        EXPECT_EQ(5, LastResult()) << name;
+        EXPECT_EQ(-1, f.fd) << name;
         TextFile t;
         OpenTextFile(t, name);
-        EXPECT_EQ(LastResult(), 5) << name;
-        EXPECT_EQ(t.fd, -1) << name;
+        EXPECT_EQ(5, LastResult()) << name;
+        EXPECT_EQ(-1, t.fd) << name;
     }
     EXPECT_TRUE(fs::is_fifo("FIFO.DAT"));
 }

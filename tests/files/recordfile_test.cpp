@@ -15,22 +15,22 @@ TEST_F(RecordFileTest, RecordsRoundTrip)
     RecordFile f;
     CreateRecordFile(f, "DATA.DAT", 4);
     WriteRecord(f, "abcd");
-    EXPECT_EQ(WriteBytes(f, "efghijklm", 2), 2);
+    EXPECT_EQ(2, WriteBytes(f, "efghijklm", 2));
     SeekRecord(f, 1);
     char record[4];
     ReadRecord(f, record);
     EXPECT_EQ(std::string(record, 4), "efgh");
     CloseFile(f);
-    EXPECT_EQ(LastResult(), 0);
-    EXPECT_EQ(ReadFile("DATA.DAT"), "abcdefghijkl");
+    EXPECT_EQ(0, LastResult());
+    EXPECT_EQ("abcdefghijkl", ReadFile("DATA.DAT"));
 
     OpenRecordFile(f, "DATA.DAT", 5);
     char buffer[16] = {};
-    EXPECT_EQ(ReadBytes(f, buffer, 3), 2);  // 12 bytes: two whole records
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(2, ReadBytes(f, buffer, 3));  // 12 bytes: two whole records
+    EXPECT_EQ(0, LastResult());
     SeekRecord(f, 2);
     ReadRecord(f, record);
-    EXPECT_EQ(LastResult(), 100);
+    EXPECT_EQ(100, LastResult());
     CloseFile(f);
 }
 
@@ -39,8 +39,8 @@ TEST_F(RecordFileTest, ResultStaysPendingUntilRead)
     RecordFile f;
     OpenRecordFile(f, "MISSING.DAT", 1);
     CreateRecordFile(f, "NEW.DAT", 1);  // succeeds, the failure stays
-    EXPECT_EQ(LastResult(), 2);
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(2, LastResult());
+    EXPECT_EQ(0, LastResult());
     CloseFile(f);
 }
 
@@ -64,7 +64,7 @@ TEST_F(RecordFileTest, FailuresGiveDosCodes)
     };
     for (const Case& c : cases) {
         c.operation(closed, byte);
-        EXPECT_EQ(LastResult(), c.result) << c.what;
+        EXPECT_EQ(c.result, LastResult()) << c.what;
     }
 }
 
@@ -75,11 +75,11 @@ TEST_F(RecordFileTest, ReadOnlyFileRefusedForWriting)
     fs::permissions("RO.DAT", fs::perms::owner_read | fs::perms::group_read);
     RecordFile f;
     OpenRecordFile(f, "RO.DAT", 1);
-    EXPECT_EQ(LastResult(), 5);
+    EXPECT_EQ(5, LastResult());
     CreateRecordFile(f, "ro.dat", 1);
-    EXPECT_EQ(LastResult(), 5);
-    EXPECT_EQ(f.fd, -1);
-    EXPECT_EQ(ReadFile("RO.DAT"), "keep");
+    EXPECT_EQ(5, LastResult());
+    EXPECT_EQ(-1, f.fd);
+    EXPECT_EQ("keep", ReadFile("RO.DAT"));
 }
 
 TEST_F(RecordFileTest, NamesMatchIgnoringCase)
@@ -87,20 +87,20 @@ TEST_F(RecordFileTest, NamesMatchIgnoringCase)
     WriteFile("orvinst.dat", "old");
     RecordFile f;
     OpenRecordFile(f, "ORVINST.DAT", 1);
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(0, LastResult());
     CloseFile(f);
 
     CreateRecordFile(f, "ORVINST.DAT", 1);  // the variant is rewritten
     WriteRecord(f, "n");
     CloseFile(f);
-    EXPECT_EQ(ReadFile("orvinst.dat"), "n");
+    EXPECT_EQ("n", ReadFile("orvinst.dat"));
     EXPECT_FALSE(fs::exists(dir / "ORVINST.DAT") && fs::exists(dir / "orvinst.dat") &&
                  !fs::equivalent(dir / "ORVINST.DAT", dir / "orvinst.dat"));
 
     CreateRecordFile(f, "Fresh.Dat", 1);  // no variant: the given name
     CloseFile(f);
     EXPECT_TRUE(fs::exists(dir / "Fresh.Dat"));
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(0, LastResult());
 }
 
 // A file of several names is rewritten in place, so every name sees the new
@@ -111,13 +111,13 @@ TEST_F(RecordFileTest, AHardLinkedFileIsRewrittenInPlace)
     fs::create_hard_link(dir / "DATA.DAT", dir / "OTHER.DAT");
     RecordFile f;
     CreateRecordFile(f, "DATA.DAT", 4);
-    ASSERT_EQ(LastResult(), 0);
+    ASSERT_EQ(0, LastResult());
     WriteRecord(f, "new!");
     CloseFile(f);
-    EXPECT_EQ(LastResult(), 0);
-    EXPECT_EQ(ReadFile("DATA.DAT"), "new!");
-    EXPECT_EQ(ReadFile("OTHER.DAT"), "new!");
+    EXPECT_EQ(0, LastResult());
+    EXPECT_EQ("new!", ReadFile("DATA.DAT"));
+    EXPECT_EQ("new!", ReadFile("OTHER.DAT"));
     EXPECT_TRUE(fs::equivalent(dir / "DATA.DAT", dir / "OTHER.DAT"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "nothing beside them";
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(dir), fs::directory_iterator())) << "nothing beside them";
 }
 }  // namespace

@@ -12,9 +12,9 @@ class SystemTest : public ScratchDir {};
 TEST_F(SystemTest, EnvValueUpperCasesTheName)
 {
     setenv("ORVTESTVAR", "value", 1);
-    EXPECT_EQ(EnvValue("orvTestVar"), "value");
+    EXPECT_EQ("value", EnvValue("orvTestVar"));
     unsetenv("ORVTESTVAR");
-    EXPECT_EQ(EnvValue("ORVTESTVAR"), "");
+    EXPECT_EQ("", EnvValue("ORVTESTVAR"));
 }
 
 TEST_F(SystemTest, SearchFileLooksHereThenAlongThePath)
@@ -39,13 +39,13 @@ TEST_F(SystemTest, SearchFileLooksHereThenAlongThePath)
         {"none", "a::nowhere", ""},
         {"empty list", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SearchFile("GLIM.KEY", c.list), c.hit) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(c.hit, SearchFile("GLIM.KEY", c.list)) << c.what;
 
     WriteFile("glim.KEY", "");
-    EXPECT_EQ(SearchFile("GLIM.KEY", "c"), "glim.KEY") << "the current directory first";
+    EXPECT_EQ("glim.KEY", SearchFile("GLIM.KEY", "c")) << "the current directory first";
     fs::remove("glim.KEY");
     fs::current_path("c");
-    EXPECT_EQ(SearchFile("GLIM.KEY", "../a::../b"), "GLIM.KEY") << "an empty element is the current directory";
+    EXPECT_EQ("GLIM.KEY", SearchFile("GLIM.KEY", "../a::../b")) << "an empty element is the current directory";
 }
 
 TEST_F(SystemTest, FullPathResolvesDotsAndKeepsCase)
@@ -61,6 +61,6 @@ TEST_F(SystemTest, FullPathResolvesDotsAndKeepsCase)
         {"/../..", "/"},
         {"..", fs::path(cwd).parent_path().string()},
     };
-    for (const Case& c : cases) EXPECT_EQ(FullPath(c.name), c.full) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.full, FullPath(c.name)) << c.name;
 }
 }  // namespace

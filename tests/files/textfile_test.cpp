@@ -20,11 +20,11 @@ protected:
         WriteFile("T.TXT", data);
         TextFile f;
         OpenTextFile(f, "T.TXT");
-        EXPECT_EQ(LastResult(), 0);
+        EXPECT_EQ(0, LastResult());
         std::vector<std::string> lines;
         while (!AtTextEnd(f)) lines.push_back(ReadTextLine(f, max));
         CloseTextFile(f);
-        EXPECT_EQ(LastResult(), 0);
+        EXPECT_EQ(0, LastResult());
         return lines;
     }
 };
@@ -57,7 +57,7 @@ TEST_F(TextFileTest, SplitsLinesAsDosTextFiles)
         {"CR ends a chunk", longA + "\r", 70000, {longA}},
         {"line across chunks cut", longA + "bbbb\r\nz", 5, {"aaaaa", "z"}},
     };
-    for (const LineCase& c : cases) EXPECT_EQ(Lines(c.data, c.max), c.lines) << c.what;
+    for (const LineCase& c : cases) EXPECT_EQ(c.lines, Lines(c.data, c.max)) << c.what;
 }
 
 TEST_F(TextFileTest, BigFileReadsQuickly)
@@ -67,8 +67,8 @@ TEST_F(TextFileTest, BigFileReadsQuickly)
     std::string data;
     for (int i = 0; i < 100000; ++i) data += line;  // 8 MB
     std::vector<std::string> lines = Lines(data, 80);
-    ASSERT_EQ(lines.size(), 100000u);
-    EXPECT_EQ(lines.back(), std::string(79, 'x'));
+    ASSERT_EQ(100000u, lines.size());
+    EXPECT_EQ(std::string(79, 'x'), lines.back());
 }
 
 TEST_F(TextFileTest, OpeningFailuresGiveDosCodes)
@@ -81,8 +81,8 @@ TEST_F(TextFileTest, OpeningFailuresGiveDosCodes)
     for (const OpenCase& c : cases) {
         TextFile f;
         OpenTextFile(f, c.name);
-        EXPECT_EQ(LastResult(), c.result) << c.name;
-        EXPECT_EQ(f.fd, -1);
+        EXPECT_EQ(c.result, LastResult()) << c.name;
+        EXPECT_EQ(-1, f.fd);
     }
 }
 
@@ -91,8 +91,8 @@ TEST_F(TextFileTest, NameMatchesIgnoringCase)
     WriteFile("glim.key", "abc\r\n");
     TextFile f;
     OpenTextFile(f, "GLIM.KEY");
-    ASSERT_EQ(LastResult(), 0);
-    EXPECT_EQ(ReadTextLine(f, 80), "abc");
+    ASSERT_EQ(0, LastResult());
+    EXPECT_EQ("abc", ReadTextLine(f, 80));
     CloseTextFile(f);
 }
 
@@ -100,11 +100,11 @@ TEST_F(TextFileTest, ClosedFileGives103)
 {
     TextFile f;
     EXPECT_TRUE(AtTextEnd(f));
-    EXPECT_EQ(LastResult(), 103);
-    EXPECT_EQ(ReadTextLine(f, 80), "");
-    EXPECT_EQ(LastResult(), 103);
+    EXPECT_EQ(103, LastResult());
+    EXPECT_EQ("", ReadTextLine(f, 80));
+    EXPECT_EQ(103, LastResult());
     CloseTextFile(f);
-    EXPECT_EQ(LastResult(), 103);
+    EXPECT_EQ(103, LastResult());
 }
 
 TEST_F(TextFileTest, ReadOnlyFileOpensForReading)
@@ -113,7 +113,7 @@ TEST_F(TextFileTest, ReadOnlyFileOpensForReading)
     std::filesystem::permissions("RO.TXT", std::filesystem::perms::owner_read);
     TextFile f;
     OpenTextFile(f, "RO.TXT");
-    EXPECT_EQ(LastResult(), 0);
+    EXPECT_EQ(0, LastResult());
     CloseTextFile(f);
 }
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(WindowsNamesTest, SearchFileSplitsAtSemicolonsWithDrivesAndBothSeparators
     for (const char* d : {"a", "b"}) fs::create_directory(d);
     WriteFile("b/glim.key", "");
     const std::string b = fs::absolute("b").string();
-    ASSERT_EQ(b[1], ':') << "a drive letter";
+    ASSERT_EQ(':', b[1]) << "a drive letter";
     struct Case {
         const char* what;
         std::string list;
@@ -37,32 +37,32 @@ TEST_F(WindowsNamesTest, SearchFileSplitsAtSemicolonsWithDrivesAndBothSeparators
         {"a colon is no separator here", "a:" + b, ""},
         {"an empty element is the current directory", ";a;", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SearchFile("GLIM.KEY", c.list), c.hit) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(c.hit, SearchFile("GLIM.KEY", c.list)) << c.what;
     fs::current_path("b");
-    EXPECT_EQ(SearchFile("GLIM.KEY", "..\\a;"), "glim.key") << "the current directory first, as spelt on disk";
+    EXPECT_EQ("glim.key", SearchFile("GLIM.KEY", "..\\a;")) << "the current directory first, as spelt on disk";
 }
 
 TEST_F(WindowsNamesTest, DiskNameKeepsTheSpellingOnDisk)
 {
     WriteFile("Orv.Exe", "");
-    EXPECT_EQ(DiskName("ORV.EXE"), "Orv.Exe");
-    EXPECT_EQ(DiskName("ORVINST.DAT"), "ORVINST.DAT") << "a new file gets the name asked for";
-    EXPECT_EQ(DiskName("*.EXE"), "*.EXE") << "no wildcard matches";
+    EXPECT_EQ("Orv.Exe", DiskName("ORV.EXE"));
+    EXPECT_EQ("ORVINST.DAT", DiskName("ORVINST.DAT")) << "a new file gets the name asked for";
+    EXPECT_EQ("*.EXE", DiskName("*.EXE")) << "no wildcard matches";
 }
 
 TEST_F(WindowsNamesTest, FullPathResolvesDotsWithEitherSeparator)
 {
     const std::string cwd = fs::current_path().string();
-    EXPECT_EQ(FullPath("Glim.Key"), cwd + "\\Glim.Key");
-    EXPECT_EQ(FullPath(".\\a\\.\\B\\..\\c"), cwd + "\\a\\c");
-    EXPECT_EQ(FullPath("a/B"), cwd + "\\a\\B");
+    EXPECT_EQ(cwd + "\\Glim.Key", FullPath("Glim.Key"));
+    EXPECT_EQ(cwd + "\\a\\c", FullPath(".\\a\\.\\B\\..\\c"));
+    EXPECT_EQ(cwd + "\\a\\B", FullPath("a/B"));
 }
 
 TEST_F(WindowsNamesTest, EnvValueIgnoresCase)
 {
     _putenv_s("OrvTestVar", "value");
-    EXPECT_EQ(EnvValue("ORVTESTVAR"), "value");
+    EXPECT_EQ("value", EnvValue("ORVTESTVAR"));
     _putenv_s("OrvTestVar", "");
-    EXPECT_EQ(EnvValue("orvtestvar"), "");
+    EXPECT_EQ("", EnvValue("orvtestvar"));
 }
 }  // namespace

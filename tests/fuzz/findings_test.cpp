@@ -33,10 +33,10 @@ TEST(KeyFindings, ASequenceWithMoreThanTwoParametersIsDroppedWhole)
 {
     for (std::string_view bytes : {"\x1b[1;2;3199~", "\x1b[1;2;3H", "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20A"}) {
         const KeyDecoding d = DecodeKey(bytes, KeySource::Terminal, false);
-        EXPECT_EQ(d.result, KeyDecoding::Dropped) << bytes.substr(1);
+        EXPECT_EQ(KeyDecoding::Dropped, d.result) << bytes.substr(1);
         EXPECT_EQ(d.length, bytes.size()) << bytes.substr(1);
     }
-    EXPECT_EQ(KeysOneByteAtATime("\x1b[1;2;3Hx"), "x");
+    EXPECT_EQ("x", KeysOneByteAtATime("\x1b[1;2;3Hx"));
 }
 
 // A sequence longer than the decoder holds was cut off, and its rest was
@@ -44,10 +44,10 @@ TEST(KeyFindings, ASequenceWithMoreThanTwoParametersIsDroppedWhole)
 TEST(KeyFindings, AnOverlongSequenceInPiecesIsDroppedWhole)
 {
     const std::string overlong = "\x1b[" + std::string(80, '9') + "~";
-    EXPECT_EQ(KeysOneByteAtATime(overlong + "a"), "a");
-    EXPECT_EQ(KeysOneByteAtATime(overlong + overlong + "\x1b[A"), std::string(1, '\0') + char(72));
+    EXPECT_EQ("a", KeysOneByteAtATime(overlong + "a"));
+    EXPECT_EQ(std::string(1, '\0') + char(72), KeysOneByteAtATime(overlong + overlong + "\x1b[A"));
     // A byte that cannot belong to a sequence ends it and is read.
-    EXPECT_EQ(KeysOneByteAtATime("\x1b[" + std::string(70, ';') + "\r"), "\r");
+    EXPECT_EQ("\r", KeysOneByteAtATime("\x1b[" + std::string(70, ';') + "\r"));
     // The same keys whether the bytes come one by one or at once.
     for (const std::string& bytes : {"\x1b[" + std::string(76, '9') + ",9999~a", "\x1b[" + std::string(70, '0') + "1~b"})
         EXPECT_EQ(KeysOneByteAtATime(bytes), KeysInPieces(bytes, bytes.size())) << bytes.substr(1);
@@ -60,12 +60,12 @@ TEST(KeyFindings, APauseEndsAnOverlongSequence)
     KeyDecoder decoder;
     FeedKeyBytes(decoder, "\x1b[" + std::string(80, '1'), 0);
     TakenKey t = TakeKey(decoder, 0);
-    ASSERT_EQ(t.result, TakenKey::None);
+    ASSERT_EQ(TakenKey::None, t.result);
     ASSERT_GE(t.decideAtMs, 0);
-    EXPECT_EQ(TakeKey(decoder, t.decideAtMs).result, TakenKey::None);
+    EXPECT_EQ(TakenKey::None, TakeKey(decoder, t.decideAtMs).result);
     FeedKeyBytes(decoder, "5", t.decideAtMs + 100);
     t = TakeKey(decoder, t.decideAtMs + 100);
-    ASSERT_EQ(t.result, TakenKey::Key);
-    EXPECT_EQ(t.key.code, '5');
+    ASSERT_EQ(TakenKey::Key, t.result);
+    EXPECT_EQ('5', t.key.code);
 }
 }  // namespace

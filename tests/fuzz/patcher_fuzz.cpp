@@ -77,9 +77,7 @@ ConfigRecord Unusual()
 // Patches ORV.EXE with c; the first two screen rows tell the outcome.
 std::string Patch(const ConfigRecord& c)
 {
-    ResetConfig();
-    config = c;
-    Expect(RunOnTestConsole("", PatchExecutable) == -1, "the patch ends nothing");
+    Expect(RunOnTestConsole("", [&] { PatchExecutable(c); }) == -1, "the patch ends nothing");
     Expect(LastResult() == 0, "no failure stays pending after the patch");
     return ScreenRowTrimmed(1) + "|" + ScreenRowTrimmed(2);
 }

@@ -10,7 +10,7 @@
 
 #include "fuzzsupport.h"
 #include "head.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "printerstate.h"
 
 namespace {
@@ -36,7 +36,7 @@ void ExpectRaster(const Page& page, const DotRaster& r)
            "a raster's cells meet the sheet");
     int same = 0;
     for (const DotRaster& other : page.dots) same += other.color == r.color;
-    Expect(same == 1, "one raster an ink");
+    Expect(same == 1, "one raster per ink");
 }
 
 std::string Checked(const Page& page, int expectedNumber, const PaperSetup& setup)
@@ -92,9 +92,9 @@ Run Feed(std::string_view stream, const PaperSetup& setup, bool whole, std::uint
         Expect(s.strip.itemsHeld <= maxItemsHeld && s.line.texts.size() <= maxItemsHeld && s.line.dots.size() <= 7,
                "the model holds a bounded number of things");
         // Held: the sheets from just above the top of form down to what
-        // the head printed last, at most half an inch below it.
+        // the head printed last, as far below it as anything reaches.
         Expect(s.head.y >= s.head.topOfForm, "the head never rises above its top of form");
-        const std::int64_t reach = s.head.y - s.head.topOfForm + reachAboveHead + UnitsPerInchY / 2;
+        const std::int64_t reach = s.head.y - s.head.topOfForm + reachAboveHead + reachBelowHead;
         Expect(std::int64_t(s.strip.pending.size()) <= reach / s.setup.sheetHeight + 2,
                "only the sheets the head can still reach are held");
     }

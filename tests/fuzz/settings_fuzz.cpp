@@ -18,24 +18,31 @@ constexpr const char* SettingsName = "ORVINST.DAT";
 constexpr std::size_t RecordSize = sizeof(SettingsRecord);
 constexpr std::size_t MaskLengthAt = 1, MaskAt = 2, MaskRoom = 12, AfterMask = 14;
 
-// The record SaveSettings writes for the configuration now in force.
-std::string SavedRecord()
+// The record SaveSettings writes for config.
+std::string SavedRecord(const ConfigRecord& config)
 {
-    RunOnTestConsole("", SaveSettings);
+    RunOnTestConsole("", [&] { SaveSettings(config); });
     return ReadWholeFile(SettingsName);
+}
+
+// The settings LoadSettings gives from the file now in place.
+ConfigRecord Loaded()
+{
+    ConfigRecord config;
+    Expect(RunOnTestConsole("", [&] { LoadSettings(config); }) == -1, "loading the settings ends nothing");
+    return config;
 }
 
 // A saved record holds the loaded one: the same bytes, the mask's length
 // bounded by its room and the bytes after its characters not significant.
 void ExpectLoaded(std::string_view file)
 {
-    static const std::string defaults = (ResetConfig(), SavedRecord());
-    ResetConfig();
+    static const std::string defaults = SavedRecord(ConfigRecord{});
     WriteWholeFile(SettingsName, file);
-    Expect(RunOnTestConsole("", LoadSettings) == -1, "loading the settings ends nothing");
+    const ConfigRecord config = Loaded();
     Expect(LastResult() == 0, "no failure stays pending after LoadSettings");
     Expect(ReadWholeFile(SettingsName) == file, "LoadSettings leaves the file as it was");
-    const std::string saved = SavedRecord();
+    const std::string saved = SavedRecord(config);
     Expect(saved.size() == RecordSize, "a save writes exactly one record");
     if (file.size() < RecordSize) {
         Expect(saved == defaults, "a file without a whole record leaves the defaults");
@@ -66,7 +73,7 @@ bool HasConsoleControls(std::string_view text) { return text.find_first_of("\a\b
 
 // What the field shows at the cursor when the dialog of entry first waits
 // for a key; empty when the field's cells cannot be predicted.
-std::string ExpectedField(char entry)
+std::string ExpectedField(const ConfigRecord& config, char entry)
 {
     switch (entry) {
     case '1': return Padded(config.videoMode < ModeCount ? std::string(Text(ModeNames[config.videoMode])) : "", 4);
@@ -91,7 +98,7 @@ void ExpectFieldAtCursor(const std::string& expected)
 
 // The colour screen: window 10..80 x 6..25, settings on its rows 10..19,
 // each colour's name from column 21.
-void ExpectColorNames()
+void ExpectColorNames(const ConfigRecord& config)
 {
     const std::uint8_t values[] = {config.menuColor, config.menuBackground, config.menuBorder, config.menuFiles,
                                    config.menuDirectories, config.timeBoxColor, config.normalTextColor,
@@ -119,7 +126,8 @@ void ExpectUntouched(const Screen& before)
 
 void RunEntry(char entry, std::string_view file)
 {
-    ResetConfig();
+    // What the installer loads at its start.
+    const ConfigRecord config = Loaded();
     Screen atMenu;
     int keyReads = 0;
     const int code = RunOnTestConsole(std::string{entry, '\x1b'}, [&] {
@@ -131,8 +139,8 @@ void RunEntry(char entry, std::string_view file)
             ExpectUntouched(atMenu);
             if (keyReads != 2) return;
             if (entry == '4')
-                ExpectColorNames();
-            else if (const std::string field = ExpectedField(entry); !field.empty())
+                ExpectColorNames(config);
+            else if (const std::string field = ExpectedField(config, entry); !field.empty())
                 ExpectFieldAtCursor(field);
         });
         RunInstaller();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "commands.h"
+#include "installer/commands.h"
 #include "fixtures.h"
 #include "mainflow.h"
 #include "plain.h"
@@ -40,14 +40,12 @@ Outcome Finish(int code)
 // The keys typed in the installer, then Esc, Y.
 Outcome ThroughTheDialogs(const std::string& keys)
 {
-    ResetConfig();
     return Finish(RunOnTestConsole(keys + Esc + "Y", RunInstaller));
 }
 
 Outcome ThroughSet(const std::vector<std::string>& arguments)
 {
     const std::vector<std::string_view> assignments(arguments.begin(), arguments.end());
-    ResetConfig();
     return Finish(RunOnTestConsole("", [&] { EndProgram(SetSettings(assignments)); }));
 }
 
@@ -154,15 +152,7 @@ std::vector<SetCase> SetCases()
     return cases;
 }
 
-// Lines that earlier tests noted for standard error without ending go
-// with a first, empty run.
-struct Commands : testing::Test {
-    void SetUp() override { RunOnTestConsole("", [] { EndProgram(0); }); }
-};
-
-class SetLikeTheDialogs : public testing::TestWithParam<SetCase> {
-    void SetUp() override { RunOnTestConsole("", [] { EndProgram(0); }); }
-};
+class SetLikeTheDialogs : public testing::TestWithParam<SetCase> {};
 
 TEST_P(SetLikeTheDialogs, WritesTheSameFilesAndShowsTheValuesBack)
 {
@@ -176,16 +166,16 @@ TEST_P(SetLikeTheDialogs, WritesTheSameFilesAndShowsTheValuesBack)
     TempDirectory dir;
     PutStartFiles();
     set = ThroughSet(c.assignments);
-    EXPECT_EQ(set.code, 0);
-    EXPECT_EQ(set, dialogs);
-    EXPECT_EQ(ScreenTextRows(TheScreen(), "\n"), "ORV.EXE  updated\n");
+    EXPECT_EQ(0, set.code);
+    EXPECT_EQ(dialogs, set);
+    EXPECT_EQ("ORV.EXE  updated\n", ScreenTextRows(TheScreen(), "\n"));
 
     const Shown exe = RunShow([](std::string& text) { return ShowFile("ORV.EXE", text); });
     const Shown settings = RunShow([](std::string& text) { return ShowFile("ORVINST.DAT", text); });
     ASSERT_TRUE(exe.read) << exe.errors;
     ASSERT_TRUE(settings.read) << settings.errors;
     const std::string header = "[ORV.EXE]" + LineEnd;
-    ASSERT_EQ(exe.text.substr(0, header.size()), header);
+    ASSERT_EQ(header, exe.text.substr(0, header.size()));
     EXPECT_EQ("[ORVINST.DAT]" + LineEnd + exe.text.substr(header.size()), settings.text);
     for (const std::string& line : c.shown)
         EXPECT_NE(settings.text.find(LineEnd + line + LineEnd), std::string::npos) << line << "\n" << settings.text;
@@ -195,9 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, SetLikeTheDialogs, testing::ValuesIn(SetCases()
 
 // The failures of Esc, Y are the failures of --set: the same files, exit
 // status and words on standard error.
-using SetFails = Commands;
-
-TEST_F(SetFails, AsEscYesDoes)
+TEST(SetFails, AsEscYesDoes)
 {
     const struct {
         const char* what;
@@ -229,18 +217,17 @@ TEST_F(SetFails, AsEscYesDoes)
         c.setUp();
         const std::optional<Bytes> exeBefore = FileBytes("ORV.EXE"), settingsBefore = FileBytes("ORVINST.DAT");
         const Outcome set = ThroughSet({"autoDetectRows=0"});
-        EXPECT_EQ(set.code, 1) << c.what;
-        EXPECT_EQ(set.errors, c.errors) << c.what;
-        EXPECT_EQ(set, dialogs) << c.what;
-        EXPECT_EQ(ScreenTextRows(TheScreen(), "\n"), c.shownOutcome) << c.what;
-        EXPECT_EQ(set.exe == exeBefore, c.exeUntouched) << c.what;
-        EXPECT_EQ(set.settings == settingsBefore, c.settingsUntouched) << c.what;
+        EXPECT_EQ(1, set.code) << c.what;
+        EXPECT_EQ(c.errors, set.errors) << c.what;
+        EXPECT_EQ(dialogs, set) << c.what;
+        EXPECT_EQ(c.shownOutcome, ScreenTextRows(TheScreen(), "\n")) << c.what;
+        EXPECT_EQ(c.exeUntouched, set.exe == exeBefore) << c.what;
+        EXPECT_EQ(c.settingsUntouched, set.settings == settingsBefore) << c.what;
     }
 }
 
-using SetRefuses = Commands;
 
-TEST_F(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
+TEST(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
 {
     const std::string mode = ": allowed 0 to 4, or MONO, CGA, EGA, VGA, C132";
     const std::string menuColor = ": allowed 1 to 5, or a colour name from Blue to Magenta";
@@ -291,17 +278,16 @@ TEST_F(SetRefuses, WhatTheDialogsCannotProduceAndWritesNothing)
         const Outcome set = ThroughSet(c.assignments);
         std::string refusals;
         for (const std::string& r : c.refusals) refusals += Refusal(r);
-        EXPECT_EQ(set.code, 2) << refusals;
-        EXPECT_EQ(set.errors, refusals);
-        EXPECT_EQ(set.exe, Image) << refusals;
+        EXPECT_EQ(2, set.code) << refusals;
+        EXPECT_EQ(refusals, set.errors);
+        EXPECT_EQ(Image, set.exe) << refusals;
         EXPECT_EQ(set.settings, StartSettings()) << refusals;
-        EXPECT_EQ(ScreenTextRows(TheScreen(), "\n"), "") << refusals;
+        EXPECT_EQ("", ScreenTextRows(TheScreen(), "\n")) << refusals;
     }
 }
 
-using Show = Commands;
 
-TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
+TEST(Show, ReadsBothFilesAndNamesWhatItCannotRead)
 {
     const std::string exeHeader = "[ORV.EXE]" + LineEnd;
     const std::string settingsHeader = "[ORVINST.DAT]" + LineEnd;
@@ -350,9 +336,9 @@ TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
             MakeReadOnly("ORVINST.DAT");
         }
         const Shown shown = RunShow(ShowSettings);
-        EXPECT_EQ(shown.read, c.read) << c.what;
-        EXPECT_EQ(shown.text, c.text) << c.what;
-        EXPECT_EQ(shown.errors, c.errors) << c.what;
+        EXPECT_EQ(c.read, shown.read) << c.what;
+        EXPECT_EQ(c.text, shown.text) << c.what;
+        EXPECT_EQ(c.errors, shown.errors) << c.what;
         if (c.exe) {
             EXPECT_EQ(ReadFile("ORV.EXE"), *c.exe) << c.what;
         }
@@ -362,7 +348,7 @@ TEST_F(Show, ReadsBothFilesAndNamesWhatItCannotRead)
     }
 }
 
-TEST_F(Show, AFileOfEitherKindByItsContent)
+TEST(Show, AFileOfEitherKindByItsContent)
 {
     Bytes maskLikeTheMarker = DefaultSettings;
     maskLikeTheMarker[1] = 12;
@@ -386,18 +372,18 @@ TEST_F(Show, AFileOfEitherKindByItsContent)
         TempDirectory dir;
         WriteFile("SOME.FILE", c.bytes);
         const Shown shown = RunShow([](std::string& text) { return ShowFile("SOME.FILE", text); });
-        EXPECT_EQ(shown.read, c.read) << c.what;
-        EXPECT_EQ(shown.text, c.text) << c.what;
-        EXPECT_EQ(shown.errors, c.errors) << c.what;
+        EXPECT_EQ(c.read, shown.read) << c.what;
+        EXPECT_EQ(c.text, shown.text) << c.what;
+        EXPECT_EQ(c.errors, shown.errors) << c.what;
     }
     TempDirectory dir;
     const Shown missing = RunShow([](std::string& text) { return ShowFile("NONE.DAT", text); });
     EXPECT_FALSE(missing.read);
-    EXPECT_EQ(missing.errors, Refusal("NONE.DAT: No such file or directory"));
+    EXPECT_EQ(Refusal("NONE.DAT: No such file or directory"), missing.errors);
 }
 
 // What only a damaged file holds is shown as it is stored.
-TEST_F(Show, StoredBytesAsTheyAre)
+TEST(Show, StoredBytesAsTheyAre)
 {
     TempDirectory dir;
     Bytes damaged = DefaultSettings;

@@ -18,7 +18,7 @@
 using Bytes = std::vector<std::uint8_t>;
 
 // Makes a fresh directory the current one for the life of the object, with
-// the configuration and the file result code back at their start.
+// the file result code back at its start.
 class TempDirectory {
 public:
     TempDirectory()
@@ -26,7 +26,6 @@ public:
         path = MakeFreshDirectory("orvinst-test-");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(path);
-        ResetConfig();
         LastResult();
     }
     ~TempDirectory()

@@ -47,42 +47,42 @@ void ExpectMenuAt(int firstRow)
 
 TEST_F(InstallerRun, BannerAndMenu)
 {
-    EXPECT_EQ(Run(""), 255);  // the input ends at the menu
+    EXPECT_EQ(255, Run(""));  // the input ends at the menu
     const std::string top = "\xC9" + std::string(32, '\xCD') + "\xBB";
     const std::string bottom = "\xC8" + std::string(32, '\xCD') + "\xBC";
-    EXPECT_EQ(ScreenRowText(1).substr(17, 34), top);
-    EXPECT_EQ(ScreenRowText(2).substr(17, 34), "\xBA \xAF Orvilline Installation \xAE     \xBA");
-    EXPECT_EQ(ScreenRowText(3).substr(17, 34), "\xBA Version 4.50" + std::string(19, ' ') + "\xBA");
-    EXPECT_EQ(ScreenRowText(4).substr(17, 34), bottom);
-    EXPECT_EQ(ScreenRowTrimmed(1).size(), 51u);
+    EXPECT_EQ(top, ScreenRowText(1).substr(17, 34));
+    EXPECT_EQ("\xBA \xAF Orvilline Installation \xAE     \xBA", ScreenRowText(2).substr(17, 34));
+    EXPECT_EQ("\xBA Version 4.50" + std::string(19, ' ') + "\xBA", ScreenRowText(3).substr(17, 34));
+    EXPECT_EQ(bottom, ScreenRowText(4).substr(17, 34));
+    EXPECT_EQ(51u, ScreenRowTrimmed(1).size());
     for (int x = 18; x <= 51; ++x) {
-        EXPECT_EQ(Attr(x, 1), 1) << x;
-        EXPECT_EQ(Attr(x, 4), 1) << x;
+        EXPECT_EQ(1, Attr(x, 1)) << x;
+        EXPECT_EQ(1, Attr(x, 4)) << x;
     }
-    EXPECT_EQ(Attr(18, 2), 1);
-    EXPECT_EQ(Attr(51, 3), 1);
-    EXPECT_EQ(Attr(20, 2), 12);
-    EXPECT_EQ(Attr(45, 2), 12);
-    EXPECT_EQ(Attr(20, 3), 12);
-    EXPECT_EQ(Attr(31, 3), 12);
+    EXPECT_EQ(1, Attr(18, 2));
+    EXPECT_EQ(1, Attr(51, 3));
+    EXPECT_EQ(12, Attr(20, 2));
+    EXPECT_EQ(12, Attr(45, 2));
+    EXPECT_EQ(12, Attr(20, 3));
+    EXPECT_EQ(12, Attr(31, 3));
 
     ExpectMenuAt(7);
-    EXPECT_EQ(Attr(23, 7), 15);
-    EXPECT_EQ(Attr(45, 15), 15);
-    EXPECT_EQ(TheScreen().cursorStart, 32);  // hidden while the menu waits
-    EXPECT_EQ(TheScreen().windowLeft, 23);
-    EXPECT_EQ(TheScreen().windowTop, 7);
+    EXPECT_EQ(15, Attr(23, 7));
+    EXPECT_EQ(15, Attr(45, 15));
+    EXPECT_EQ(32, TheScreen().cursorStart);  // hidden while the menu waits
+    EXPECT_EQ(23, TheScreen().windowLeft);
+    EXPECT_EQ(7, TheScreen().windowTop);
 }
 
 TEST_F(InstallerRun, EscAsksOnTheSecondRow)
 {
     WriteFile("ORV.EXE", Image);
-    EXPECT_EQ(Run(Esc), 255);
-    EXPECT_EQ(RowFrom(23, 7), "");
-    EXPECT_EQ(RowFrom(23, 8), "Configure ORV.EXE? (Y/N) Y");
-    EXPECT_EQ(Attr(48, 8), 15);
+    EXPECT_EQ(255, Run(Esc));
+    EXPECT_EQ("", RowFrom(23, 7));
+    EXPECT_EQ("Configure ORV.EXE? (Y/N) Y", RowFrom(23, 8));
+    EXPECT_EQ(15, Attr(48, 8));
     EXPECT_NE(TheScreen().cursorStart, 32);
-    EXPECT_EQ(ReadFile("ORV.EXE"), Image);
+    EXPECT_EQ(Image, ReadFile("ORV.EXE"));
     EXPECT_FALSE(Exists("ORVINST.DAT"));
 }
 
@@ -93,7 +93,7 @@ TEST_F(InstallerRun, AnswersThatEndWithoutWriting)
         WriteFile("ORV.EXE", Image);
         const int code = Run(keys);
         EXPECT_EQ(code, keys.back() == 3 ? 255 : 0);
-        EXPECT_EQ(ReadFile("ORV.EXE"), Image);
+        EXPECT_EQ(Image, ReadFile("ORV.EXE"));
         EXPECT_FALSE(Exists("ORVINST.DAT"));
     }
 }
@@ -105,27 +105,27 @@ TEST_F(InstallerRun, AnswersThatConfigure)
                                     Esc + ExtendedKey(5)}) {
         TempDirectory inner;
         WriteFile("ORV.EXE", Image);
-        EXPECT_EQ(Run(keys), 0);
-        EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+        EXPECT_EQ(0, Run(keys));
+        EXPECT_EQ(DefaultPatched, ReadFile("ORV.EXE"));
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT"));
     }
 }
 
 TEST_F(InstallerRun, UpdatedInBlinkingYellowOnBlue)
 {
     WriteFile("ORV.EXE", Image);
-    EXPECT_EQ(Run(Esc + "Y"), 0);
-    EXPECT_EQ(RowFrom(23, 8), "Configure ORV.EXE? (Y/N) Y");
-    EXPECT_EQ(RowFrom(23, 10), "ORV.EXE  updated");
-    for (int x = 23; x < 23 + 16; ++x) EXPECT_EQ(Attr(x, 10), 0x9E) << x;
-    EXPECT_EQ(TheScreen().cursorY, 12);
+    EXPECT_EQ(0, Run(Esc + "Y"));
+    EXPECT_EQ("Configure ORV.EXE? (Y/N) Y", RowFrom(23, 8));
+    EXPECT_EQ("ORV.EXE  updated", RowFrom(23, 10));
+    for (int x = 23; x < 23 + 16; ++x) EXPECT_EQ(0x9E, Attr(x, 10)) << x;
+    EXPECT_EQ(12, TheScreen().cursorY);
 }
 
 TEST_F(InstallerRun, OtherAnswersGoBackToTheMenu)
 {
     for (const std::string& answer : {std::string("x"), std::string(" "), std::string("1"), Esc}) {
         TempDirectory inner;
-        EXPECT_EQ(Run(Esc + answer), 255);  // the input ends at the menu again
+        EXPECT_EQ(255, Run(Esc + answer));  // the input ends at the menu again
         ExpectMenuAt(7);
         EXPECT_FALSE(Exists("ORVINST.DAT"));
     }
@@ -133,22 +133,22 @@ TEST_F(InstallerRun, OtherAnswersGoBackToTheMenu)
 
 TEST_F(InstallerRun, UnknownKeysRedrawTheMenu)
 {
-    EXPECT_EQ(Run("9a" + Enter + "8"), 255);
+    EXPECT_EQ(255, Run("9a" + Enter + "8"));
     ExpectMenuAt(7);
-    EXPECT_EQ(TestLog().keysRead, 4);
+    EXPECT_EQ(4, TestLog().keysRead);
 }
 
 TEST_F(InstallerRun, ExtendedKeyOpensEntryByScanCode)
 {
     // Alt+N is 0 then 49: the zero redraws the menu, 49 opens entry 1.
-    EXPECT_EQ(Run(ExtendedKey(49)), 255);
-    EXPECT_EQ(RowFrom(23, 7), "VideoMode Default: (MONO CGA EGA VGA C132)");
-    EXPECT_EQ(RowFrom(23, 9), "Modename: VGA");
+    EXPECT_EQ(255, Run(ExtendedKey(49)));
+    EXPECT_EQ("VideoMode Default: (MONO CGA EGA VGA C132)", RowFrom(23, 7));
+    EXPECT_EQ("Modename: VGA", RowFrom(23, 9));
 }
 
 TEST_F(InstallerRun, ColourScreenMovesTheMenuDown)
 {
-    EXPECT_EQ(Run("4" + Esc), 255);
+    EXPECT_EQ(255, Run("4" + Esc));
     ExpectMenuAt(9);
 }
 
@@ -169,9 +169,9 @@ TEST_F(InstallerRun, EachMenuPassRestoresTheShapeItFound)
     };
     for (const auto& c : cases) {
         TempDirectory inner;
-        EXPECT_EQ(Run(c.keys), 255) << c.keys;
-        EXPECT_EQ(TheScreen().cursorStart, c.start) << c.keys;
-        EXPECT_EQ(TheScreen().cursorEnd, c.end) << c.keys;
+        EXPECT_EQ(255, Run(c.keys)) << c.keys;
+        EXPECT_EQ(c.start, TheScreen().cursorStart) << c.keys;
+        EXPECT_EQ(c.end, TheScreen().cursorEnd) << c.keys;
     }
 }
 
@@ -203,11 +203,11 @@ TEST_F(InstallerRun, PatchFailuresStillSaveTheSettingsAndEndWith1)
             WriteFile("ORV.EXE", *c.image);
             if (c.readOnly) MakeReadOnly("ORV.EXE");
         }
-        EXPECT_EQ(Run(Esc + "Y"), c.code) << c.what;
-        EXPECT_EQ(TestLog().errorText, c.errorText) << c.what;
-        EXPECT_EQ(RowFrom(23, c.row), c.message) << c.what;
+        EXPECT_EQ(c.code, Run(Esc + "Y")) << c.what;
+        EXPECT_EQ(c.errorText, TestLog().errorText) << c.what;
+        EXPECT_EQ(c.message, RowFrom(23, c.row)) << c.what;
         EXPECT_EQ(TestLog().tones.empty(), c.row == 10) << c.what;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT")) << c.what;
         if (c.image && c.row == 9) {
             EXPECT_EQ(ReadFile("ORV.EXE"), *c.image) << c.what;
         }
@@ -239,19 +239,19 @@ TEST_F(InstallerRun, TheBlockIsWrittenWholeOrNotAtAll)
     for (const auto& c : cases) {
         TempDirectory inner;
         WriteFile("ORV.EXE", c.image);
-        EXPECT_EQ(Run(Esc + "Y"), c.updated ? 0 : 1) << c.what;
-        EXPECT_EQ(RowFrom(23, c.updated ? 10 : 9),
-                  c.updated ? "ORV.EXE  updated" : "Target code not found- Orvilline NOT updated")
+        EXPECT_EQ(c.updated ? 0 : 1, Run(Esc + "Y")) << c.what;
+        EXPECT_EQ(c.updated ? "ORV.EXE  updated" : "Target code not found- Orvilline NOT updated",
+                  RowFrom(23, c.updated ? 10 : 9))
             << c.what;
-        EXPECT_EQ(TestLog().errorText, "") << c.what;
+        EXPECT_EQ("", TestLog().errorText) << c.what;
         Bytes expected = c.image;
         const std::size_t at = static_cast<std::size_t>(FindMarker(c.image.data(), static_cast<int>(c.image.size())));
         if (c.updated) {
             const Bytes block = DefaultBlock(c.image[at + 26], c.image[at + 28]);
             std::copy(block.begin(), block.end(), expected.begin() + static_cast<std::ptrdiff_t>(at));
         }
-        EXPECT_EQ(ReadFile("ORV.EXE"), expected) << c.what;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << c.what;
+        EXPECT_EQ(expected, ReadFile("ORV.EXE")) << c.what;
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT")) << c.what;
     }
 }
 
@@ -262,18 +262,18 @@ TEST_F(InstallerRun, SettingsThatCannotBeSavedEndWith1)
     WriteFile("ORV.EXE", Image);
     WriteFile("ORVINST.DAT", DefaultSettings);
     MakeReadOnly("ORVINST.DAT");
-    EXPECT_EQ(Run(Esc + "Y"), 1);
-    EXPECT_EQ(RowFrom(23, 10), "ORV.EXE  updated");
-    EXPECT_EQ(TestLog().errorText, ProgramName() + ": ORVINST.DAT: Read-only file\n");
-    EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched);
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+    EXPECT_EQ(1, Run(Esc + "Y"));
+    EXPECT_EQ("ORV.EXE  updated", RowFrom(23, 10));
+    EXPECT_EQ(ProgramName() + ": ORVINST.DAT: Read-only file\n", TestLog().errorText);
+    EXPECT_EQ(DefaultPatched, ReadFile("ORV.EXE"));
+    EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT"));
 }
 
 TEST_F(InstallerRun, HugeFileKeepsEverythingPastTheWindow)
 {
     const Bytes huge = Join({Filler(10), Marker, Filler(250000, 2)});
     WriteFile("ORV.EXE", huge);
-    EXPECT_EQ(Run(Esc + "Y"), 0);
+    EXPECT_EQ(0, Run(Esc + "Y"));
     const Bytes after = ReadFile("ORV.EXE");
     ASSERT_EQ(after.size(), huge.size());
     EXPECT_TRUE(std::equal(huge.begin() + 56, huge.end(), after.begin() + 56));
@@ -292,14 +292,14 @@ TEST_F(InstallerRun, StartsFromTheSettingsFileAndRecomputesMono)
         stored[28] = c.storedMono;
         WriteFile("ORVINST.DAT", stored);
         WriteFile("ORV.EXE", Image);
-        EXPECT_EQ(Run(Esc + "y"), 0);
+        EXPECT_EQ(0, Run(Esc + "y"));
         const Bytes patched = ReadFile("ORV.EXE");
-        EXPECT_EQ(patched[BlockStart + 0], c.videoMode);
-        EXPECT_EQ(patched[BlockStart + 25], 251);
-        EXPECT_EQ(patched[BlockStart + 30], c.expectedMono);
+        EXPECT_EQ(c.videoMode, patched[BlockStart + 0]);
+        EXPECT_EQ(251, patched[BlockStart + 25]);
+        EXPECT_EQ(c.expectedMono, patched[BlockStart + 30]);
         Bytes expected = stored;
         expected[28] = c.expectedMono;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), expected);
+        EXPECT_EQ(expected, ReadFile("ORVINST.DAT"));
     }
 }
 

@@ -31,7 +31,7 @@ TEST(FindMarker, ScansOnceForward)
         {"a match broken by an 'O' loses it", B("OrvConfigurOrvConfigure"), -1},
         {"the first of two markers", Join({Filler(2), Marker, Filler(4), Marker}), 14},
     };
-    for (const auto& c : cases) EXPECT_EQ(Find(c.bytes), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(c.expected, Find(c.bytes)) << c.what;
 }
 
 TEST(FillBlock, WritesTheDefaultsAndSkipsTwoBytes)
@@ -55,15 +55,15 @@ TEST(FillBlock, FieldsAsHeld)
     c.monoDisplay = 1;
     Bytes b(ConfigBlockSize, 0xAA);
     FillBlock(b.data(), c);
-    EXPECT_EQ(b[0], 9);
-    EXPECT_EQ(b[1], 12);
-    EXPECT_EQ(Bytes(b.begin() + 2, b.begin() + 14), B("ABCDEFGHIJKL"));
-    EXPECT_EQ(b[20], 200);
-    EXPECT_EQ(b[25], 255);
-    EXPECT_EQ(b[26], 0xAA);
-    EXPECT_EQ(b[27], 44);
-    EXPECT_EQ(b[28], 0xAA);
-    EXPECT_EQ(b[30], 1);
+    EXPECT_EQ(9, b[0]);
+    EXPECT_EQ(12, b[1]);
+    EXPECT_EQ(B("ABCDEFGHIJKL"), Bytes(b.begin() + 2, b.begin() + 14));
+    EXPECT_EQ(200, b[20]);
+    EXPECT_EQ(255, b[25]);
+    EXPECT_EQ(0xAA, b[26]);
+    EXPECT_EQ(44, b[27]);
+    EXPECT_EQ(0xAA, b[28]);
+    EXPECT_EQ(1, b[30]);
 }
 
 // PatchExecutable on a real ORV.EXE in a fresh directory.
@@ -85,7 +85,7 @@ Patch RunPatch(const Bytes* image, bool readOnly = false)
     StartTestConsole("");
     StartToolkit();
     SetTextAttribute(15);
-    PatchExecutable();
+    PatchExecutable(ConfigRecord{});
     Patch p;
     p.pending = LastResult();
     p.file = image ? ReadFile("ORV.EXE") : Bytes{};
@@ -112,31 +112,31 @@ TEST(PatchExecutable, UpdatesTheBlockOnly)
     Bytes expected = image;
     const Bytes block = DefaultBlock(image[138], image[140]);
     std::copy(block.begin(), block.end(), expected.begin() + 112);
-    EXPECT_EQ(p.file, expected);
-    EXPECT_EQ(p.row1, "");
-    EXPECT_EQ(p.row2, Updated);
-    EXPECT_EQ(p.row2Attr, 0x9E);
+    EXPECT_EQ(expected, p.file);
+    EXPECT_EQ("", p.row1);
+    EXPECT_EQ(Updated, p.row2);
+    EXPECT_EQ(0x9E, p.row2Attr);
     EXPECT_TRUE(p.tones.empty());
-    EXPECT_EQ(p.pending, 0);
+    EXPECT_EQ(0, p.pending);
     // A second run writes the same bytes again.
-    EXPECT_EQ(RunPatch(&p.file).file, expected);
+    EXPECT_EQ(expected, RunPatch(&p.file).file);
 }
 
 TEST(PatchExecutable, OnlyTheFirstWindowCounts)
 {
     const Bytes huge = Join({Filler(50), Marker, Filler(200000, 5)});
     Patch p = RunPatch(&huge);
-    EXPECT_EQ(p.row2, Updated);
+    EXPECT_EQ(Updated, p.row2);
     ASSERT_EQ(p.file.size(), huge.size());
     EXPECT_TRUE(std::equal(huge.begin() + 96, huge.end(), p.file.begin() + 96));
 
     const Bytes late = Join({Filler(PatchWindow), Marker, Filler(100)});
     p = RunPatch(&late);
-    EXPECT_EQ(p.row1, NotFound);
-    EXPECT_EQ(p.file, late);
+    EXPECT_EQ(NotFound, p.row1);
+    EXPECT_EQ(late, p.file);
 
     const Bytes straddling = Join({Filler(PatchWindow - 6), Marker, Filler(100)});
-    EXPECT_EQ(RunPatch(&straddling).row1, NotFound);
+    EXPECT_EQ(NotFound, RunPatch(&straddling).row1);
 }
 
 TEST(PatchExecutable, Failures)
@@ -156,10 +156,10 @@ TEST(PatchExecutable, Failures)
     };
     for (const auto& c : cases) {
         Patch p = RunPatch(c.image, c.readOnly);
-        EXPECT_EQ(p.row1, c.message) << c.what;
-        EXPECT_EQ(p.row1Attr, c.attr) << c.what;
-        EXPECT_EQ(p.tones, ErrorTones) << c.what;
-        EXPECT_EQ(p.pending, 0) << c.what;
+        EXPECT_EQ(c.message, p.row1) << c.what;
+        EXPECT_EQ(c.attr, p.row1Attr) << c.what;
+        EXPECT_EQ(ErrorTones, p.tones) << c.what;
+        EXPECT_EQ(0, p.pending) << c.what;
         if (c.image) {
             EXPECT_EQ(p.file, *c.image) << c.what;
         }
@@ -193,28 +193,28 @@ TEST(PatchExecutable, AFileSizeLimitMattersOnlyAtTheBlock)
         limited.rlim_cur = 1000;
         auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         setrlimit(RLIMIT_FSIZE, &limited);
-        const bool updated = PatchExecutable();
+        const bool updated = PatchExecutable(ConfigRecord{});
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         EXPECT_EQ(updated, c.tones.empty()) << c.what;
-        EXPECT_EQ(LastResult(), 0) << c.what;
-        EXPECT_EQ(ScreenRowTrimmed(2), c.message) << c.what;
-        EXPECT_EQ(TheScreen().cells[1][0].attr, c.attr) << c.what;
-        EXPECT_EQ(TestLog().tones, c.tones) << c.what;
+        EXPECT_EQ(0, LastResult()) << c.what;
+        EXPECT_EQ(c.message, ScreenRowTrimmed(2)) << c.what;
+        EXPECT_EQ(c.attr, TheScreen().cells[1][0].attr) << c.what;
+        EXPECT_EQ(c.tones, TestLog().tones) << c.what;
         Bytes expected = image;
         if (updated) {
             const Bytes block = DefaultBlock(image[c.blockAt + 26], image[c.blockAt + 28]);
             std::copy(block.begin(), block.end(), expected.begin() + c.blockAt);
         }
-        EXPECT_EQ(ReadFile("ORV.EXE"), expected) << c.what;
+        EXPECT_EQ(expected, ReadFile("ORV.EXE")) << c.what;
     }
 }
 
 TEST(PatchExecutable, MissingFileLeavesNoLineEnd)
 {
     RunPatch(nullptr);
-    EXPECT_EQ(CursorRow(), 1);
-    EXPECT_EQ(CursorColumn(), 39);
+    EXPECT_EQ(1, CursorRow());
+    EXPECT_EQ(39, CursorColumn());
 }
 
 }  // namespace

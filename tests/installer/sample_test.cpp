@@ -17,9 +17,9 @@ TEST(SampleExecutable, HoldsTheDefaultBlockAndTakesTheDefaultsUnchanged)
 
     TempDirectory dir;
     WriteFile("ORV.EXE", sample);
-    EXPECT_EQ(RunOnTestConsole(TestKeys::Esc + "Y", RunInstaller), 0);
-    EXPECT_EQ(ScreenRowTrimmed(10).substr(22), "ORV.EXE  updated");
-    EXPECT_EQ(ReadFile("ORV.EXE"), sample);
+    EXPECT_EQ(0, RunOnTestConsole(TestKeys::Esc + "Y", RunInstaller));
+    EXPECT_EQ("ORV.EXE  updated", ScreenRowTrimmed(10).substr(22));
+    EXPECT_EQ(sample, ReadFile("ORV.EXE"));
 }
 
 }  // namespace

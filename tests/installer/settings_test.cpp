@@ -16,25 +16,26 @@ auto Fields(const ConfigRecord& c)
                            c.autoDetectRows);
 }
 
-void ExpectDefaults()
+void ExpectDefaults(const ConfigRecord& config)
 {
     const ConfigRecord d;
-    EXPECT_EQ(config.videoMode, d.videoMode);
-    EXPECT_EQ(Text(config.directoryMask), "*.*");
-    EXPECT_EQ(config.editorBorder, d.editorBorder);
-    EXPECT_EQ(config.mouseXSensitivity, 15);
-    EXPECT_EQ(config.autoDetectRows, 1);
+    EXPECT_EQ(d.videoMode, config.videoMode);
+    EXPECT_EQ("*.*", Text(config.directoryMask));
+    EXPECT_EQ(d.editorBorder, config.editorBorder);
+    EXPECT_EQ(15, config.mouseXSensitivity);
+    EXPECT_EQ(1, config.autoDetectRows);
 }
 
 TEST(Settings, DefaultsSaveAsTheirRecord)
 {
     TempDirectory dir;
-    ASSERT_EQ(DefaultSettings.size(), sizeof(SettingsRecord));
-    LoadSettings();
-    EXPECT_EQ(LastResult(), 0);
-    ExpectDefaults();
-    SaveSettings();
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings);
+    ASSERT_EQ(sizeof(SettingsRecord), DefaultSettings.size());
+    ConfigRecord config;
+    LoadSettings(config);
+    EXPECT_EQ(0, LastResult());
+    ExpectDefaults(config);
+    SaveSettings(config);
+    EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT"));
 }
 
 TEST(Settings, RoundTripKeepsEveryField)
@@ -47,12 +48,11 @@ TEST(Settings, RoundTripKeepsEveryField)
     c.menuBorder = 5, c.editorBorder = 9, c.menuColor = 5, c.timeBoxColor = 13, c.menuFiles = 14;
     c.menuDirectories = 15, c.mouseCheck = 0, c.mouseXSensitivity = 255, c.mouseYSensitivity = 0;
     c.snowCheck = 1, c.monoDisplay = 1, c.keyRepeatRate = 31, c.keyRepeatDelay = 3, c.autoDetectRows = 0;
-    config = c;
-    SaveSettings();
-    EXPECT_EQ(ReadFile("ORVINST.DAT").size(), 32u);
-    ResetConfig();
-    LoadSettings();
-    EXPECT_EQ(Fields(config), Fields(c));
+    SaveSettings(c);
+    EXPECT_EQ(32u, ReadFile("ORVINST.DAT").size());
+    ConfigRecord loaded;
+    LoadSettings(loaded);
+    EXPECT_EQ(Fields(c), Fields(loaded));
 }
 
 TEST(Settings, SensitivitiesKeepTheirLowByte)
@@ -62,13 +62,14 @@ TEST(Settings, SensitivitiesKeepTheirLowByte)
     } cases[] = {{-5, 251}, {300, 44}, {99, 99}};
     for (const auto& c : cases) {
         TempDirectory dir;
-        config.mouseXSensitivity = c.saved;
-        config.mouseYSensitivity = c.saved;
-        SaveSettings();
-        ResetConfig();
-        LoadSettings();
-        EXPECT_EQ(config.mouseXSensitivity, c.loaded);
-        EXPECT_EQ(config.mouseYSensitivity, c.loaded);
+        ConfigRecord saved;
+        saved.mouseXSensitivity = c.saved;
+        saved.mouseYSensitivity = c.saved;
+        SaveSettings(saved);
+        ConfigRecord loaded;
+        LoadSettings(loaded);
+        EXPECT_EQ(c.loaded, loaded.mouseXSensitivity);
+        EXPECT_EQ(c.loaded, loaded.mouseYSensitivity);
     }
 }
 
@@ -79,9 +80,10 @@ TEST(Settings, ShortFileCountsAsAbsent)
     stored[0] = 0;
     stored.resize(31);
     WriteFile("ORVINST.DAT", stored);
-    LoadSettings();
-    EXPECT_EQ(LastResult(), 0);
-    ExpectDefaults();
+    ConfigRecord config;
+    LoadSettings(config);
+    EXPECT_EQ(0, LastResult());
+    ExpectDefaults(config);
 }
 
 TEST(Settings, LongFileGivesItsFirstRecordAndIsCutBySaving)
@@ -91,9 +93,10 @@ TEST(Settings, LongFileGivesItsFirstRecordAndIsCutBySaving)
     stored[0] = 1;
     stored.resize(40, 0x55);
     WriteFile("ORVINST.DAT", stored);
-    LoadSettings();
-    EXPECT_EQ(config.videoMode, 1);
-    SaveSettings();
+    ConfigRecord config;
+    LoadSettings(config);
+    EXPECT_EQ(1, config.videoMode);
+    SaveSettings(config);
     EXPECT_EQ(ReadFile("ORVINST.DAT"), Bytes(stored.begin(), stored.begin() + 32));
 }
 
@@ -107,15 +110,16 @@ TEST(Settings, DamagedValuesAreKeptAsStored)
     stored[20] = 77;    // menuColor
     stored[31] = 7;     // autoDetectRows
     WriteFile("ORVINST.DAT", stored);
-    LoadSettings();
-    EXPECT_EQ(config.videoMode, 9);
-    EXPECT_EQ(Text(config.directoryMask), "CDEFGHIJKLMN");
-    EXPECT_EQ(config.menuColor, 77);
-    EXPECT_EQ(config.autoDetectRows, 7);
-    SaveSettings();
+    ConfigRecord config;
+    LoadSettings(config);
+    EXPECT_EQ(9, config.videoMode);
+    EXPECT_EQ("CDEFGHIJKLMN", Text(config.directoryMask));
+    EXPECT_EQ(77, config.menuColor);
+    EXPECT_EQ(7, config.autoDetectRows);
+    SaveSettings(config);
     Bytes expected = stored;
     expected[1] = 12;
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), expected);
+    EXPECT_EQ(expected, ReadFile("ORVINST.DAT"));
 }
 
 TEST(Settings, ReadOnlyFileIsNeitherLoadedNorReplaced)
@@ -125,13 +129,14 @@ TEST(Settings, ReadOnlyFileIsNeitherLoadedNorReplaced)
     stored[0] = 0;
     WriteFile("ORVINST.DAT", stored);
     MakeReadOnly("ORVINST.DAT");
-    LoadSettings();
-    EXPECT_EQ(LastResult(), 0);
-    ExpectDefaults();
+    ConfigRecord config;
+    LoadSettings(config);
+    EXPECT_EQ(0, LastResult());
+    ExpectDefaults(config);
     config.videoMode = 4;
-    SaveSettings();
+    SaveSettings(config);
     LastResult();
-    EXPECT_EQ(ReadFile("ORVINST.DAT"), stored);
+    EXPECT_EQ(stored, ReadFile("ORVINST.DAT"));
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(InstallerSignals, ASignalBetweenThePatchAndTheSaveWaitsForTheSave)
         signal(sig, SIG_DFL);
         EXPECT_TRUE(raised) << sig;
         EXPECT_EQ(code, 128 + sig);
-        EXPECT_EQ(ReadFile("ORV.EXE"), DefaultPatched) << sig;
-        EXPECT_EQ(ReadFile("ORVINST.DAT"), DefaultSettings) << sig;
+        EXPECT_EQ(DefaultPatched, ReadFile("ORV.EXE")) << sig;
+        EXPECT_EQ(DefaultSettings, ReadFile("ORVINST.DAT")) << sig;
     }
 }
 }  // namespace

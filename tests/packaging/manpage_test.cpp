@@ -40,21 +40,21 @@ TEST_P(ManualPage, GroffGivesNoWarning) {
     if (std::string_view(GROFF_PATH).empty()) GTEST_SKIP() << "groff is not installed";
     PipedRun run = RunTool(GROFF_PATH, {"-ww", "-z", "-man", PagePath(GetParam().name)});
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.error;
-    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ("", run.out + run.err);
 }
 
 TEST_P(ManualPage, GroffGivesNoWarningForTheWindowsText) {
     if (std::string_view(GROFF_PATH).empty()) GTEST_SKIP() << "groff is not installed";
     PipedRun run = RunTool(GROFF_PATH, {"-ww", "-z", "-rW1", "-man", PagePath(GetParam().name)});
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.error;
-    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ("", run.out + run.err);
 }
 
 TEST_P(ManualPage, MandocLintGivesNoWarning) {
     if (std::string_view(MANDOC_PATH).empty()) GTEST_SKIP() << "mandoc is not installed";
     PipedRun run = RunTool(MANDOC_PATH, {"-T", "lint", PagePath(GetParam().name)});
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.error;
-    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ("", run.out + run.err);
 }
 
 TEST_P(ManualPage, HasTheSectionsOfAManualPage) {
@@ -104,7 +104,7 @@ TEST(WindowsManualText, IsAsciiWithCrLfAndSpeaksOfWindowsOnly) {
                 ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << name << " at " << i;
             }
         }
-        for (std::string_view word : posixWords) EXPECT_EQ(text.find(word), std::string::npos) << name << ": " << word;
+        for (std::string_view word : posixWords) EXPECT_EQ(std::string::npos, text.find(word)) << name << ": " << word;
         PipedRun posix = RunTool(GROFF_PATH, {"-man", "-Tutf8", "-P-cbou", PagePath(name)});
         posixPages += posix.out;
     }
@@ -147,7 +147,7 @@ TEST(WindowsNotes, TheReadmeSpeaksOfWindowsOnly) {
         "sudo",    "man ",    "xterm",    "TERM",     "Linux",  "$HOME", "/usr/",
         // Markdown
         "`", "**", "](", "## ", "|--", "<br>"};
-    for (std::string_view word : foreign) EXPECT_EQ(text.find(word), std::string::npos) << word;
+    for (std::string_view word : foreign) EXPECT_EQ(std::string::npos, text.find(word)) << word;
     const std::vector<std::string_view> told = {
         "orvinst.exe", "glimprint.exe", "vidmode.exe", "prnview.exe", "Extract All", "cd /d",
         "set \"LPT1=|prnview.exe -o listing.pdf -\"", "PRINTER.PRN", "start PRINTER.pdf", "fonts\\", "manual\\",

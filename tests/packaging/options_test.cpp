@@ -54,12 +54,12 @@ TEST_P(StandardOptions, HelpPrintsUsageFilesAndEnvironment) {
     PipedRun run = RunPiped(options, "");
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.error << run.err;
     std::string usage = "Usage: " + std::string(GetParam().name) + " " + std::string(GetParam().synopsis) + "\n";
-    EXPECT_EQ(run.out.substr(0, usage.size()), usage);
+    EXPECT_EQ(usage, run.out.substr(0, usage.size()));
     for (std::string_view word : GetParam().mentions)
         EXPECT_NE(run.out.find(word), std::string::npos) << word << " missing in\n" << run.out;
-    EXPECT_EQ(run.out.find('\r'), std::string::npos);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Snapshot(dir.path), before);
+    EXPECT_EQ(std::string::npos, run.out.find('\r'));
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(before, Snapshot(dir.path));
 }
 
 TEST_P(StandardOptions, TheFirstOfTheTwoWinsAndOtherArgumentsAreIgnored) {
@@ -77,12 +77,12 @@ TEST_P(StandardOptions, TheFirstOfTheTwoWinsAndOtherArgumentsAreIgnored) {
         PipedRun run = RunPiped(options, "");
         ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.error;
         if (c.help)
-            EXPECT_EQ(run.out.rfind("Usage: ", 0), 0u) << run.out;
+            EXPECT_EQ(0u, run.out.rfind("Usage: ", 0)) << run.out;
         else
             EXPECT_EQ(run.out, VersionLine(GetParam().name));
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ("", run.err);
     }
-    EXPECT_EQ(Snapshot(dir.path), before);
+    EXPECT_EQ(before, Snapshot(dir.path));
 }
 
 TEST_P(StandardOptions, InATerminalTheModesAndTheScreenStayAsTheyWere) {
@@ -94,11 +94,11 @@ TEST_P(StandardOptions, InATerminalTheModesAndTheScreenStayAsTheyWere) {
     EXPECT_TRUE(ExitedWith(session.exitStatus, 0)) << DescribeExit(session.exitStatus);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
     std::string version = VersionLine(GetParam().name);
-    EXPECT_EQ(RowText(session, 1) + "\n", version);
-    EXPECT_EQ(RowText(session, 2), "") << ScreenText(session);
+    EXPECT_EQ(version, RowText(session, 1) + "\n");
+    EXPECT_EQ("", RowText(session, 2)) << ScreenText(session);
     EXPECT_TRUE(session.cursor.visible);
     EXPECT_TRUE(PenIsDefault(session));
-    EXPECT_EQ(Snapshot(dir.path), before);
+    EXPECT_EQ(before, Snapshot(dir.path));
 }
 
 TEST_P(StandardOptions, AFailedWriteIsReportedWithExitCode1) {
@@ -115,7 +115,7 @@ TEST_P(StandardOptions, AFailedWriteIsReportedWithExitCode1) {
     pid_t pid = SpawnChild(options, connect, error);
     ASSERT_GT(pid, 0) << error;
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
     EXPECT_TRUE(ExitedWith(ExitFromWaitStatus(status), 1)) << DescribeExit(ExitFromWaitStatus(status));
     EXPECT_EQ(ReadFile(errPath), std::string(GetParam().name) + ": write error\n");
 }

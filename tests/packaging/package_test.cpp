@@ -32,7 +32,7 @@ TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
         ASSERT_TRUE(IsExecutable(installed)) << installed;
         PipedRun help = RunTool(installed.string(), {"--help"});
         EXPECT_TRUE(ExitedWith(help.status, 0)) << DescribeExit(help.status);
-        EXPECT_EQ(help.out.rfind("Usage: " + std::string(program.name), 0), 0u) << help.out;
+        EXPECT_EQ(0u, help.out.rfind("Usage: " + std::string(program.name), 0)) << help.out;
     }
     for (std::string_view sample : sampleNames) {
         fs::path installed = prefix.path / "share/doc/orvtools/examples" / sample;
@@ -47,7 +47,7 @@ TEST(Install, PutsProgramsPagesAndSamplesUnderThePrefix) {
         if (std::string_view(MAN_PATH).empty()) continue;
         PipedRun shown = RunTool(MAN_PATH, {"--warnings", "-l", page.string()}, {"MANWIDTH=80", "MANPAGER=cat"});
         EXPECT_TRUE(ExitedWith(shown.status, 0)) << DescribeExit(shown.status) << shown.err;
-        EXPECT_EQ(shown.err, "");
+        EXPECT_EQ("", shown.err);
         EXPECT_NE(shown.out.find(std::string(name) + " - "), std::string::npos) << shown.out;
     }
 }

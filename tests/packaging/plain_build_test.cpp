@@ -87,7 +87,7 @@ TEST(PlainBuild, BuildsEveryProgramWithinItsSizeThatInstallsRightAfter) {
         expected.push_back("share/man/man1/" + name + ".1.gz");
     }
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(FilesUnder(prefix.path), expected);
+    EXPECT_EQ(expected, FilesUnder(prefix.path));
 }
 
 TEST(ProgramsOnly, BuildNoBenchmark) {
@@ -96,7 +96,7 @@ TEST(ProgramsOnly, BuildNoBenchmark) {
     PipedRun configured = Configure(dir.path, {}, {"-DBUILD_TESTING=OFF"});
     ASSERT_TRUE(ExitedWith(configured.status, 0)) << DescribeExit(configured.status) << configured.out
                                                   << configured.err;
-    EXPECT_EQ(configured.out.find("Benchmarks left out"), std::string::npos) << configured.out;
+    EXPECT_EQ(std::string::npos, configured.out.find("Benchmarks left out")) << configured.out;
     EXPECT_FALSE(fs::exists(dir.path / "bench"));
     PipedRun bench = RunTool(CMAKE_PATH, {"--build", dir.path.string(), "--target", "orv_bench"});
     EXPECT_FALSE(ExitedWith(bench.status, 0)) << "a target orv_bench exists:\n" << bench.out;
@@ -117,7 +117,7 @@ TEST(PlainBuild, InstallingBeforeTheBuildSaysWhatToBuildFirst) {
     for (std::string word; words >> word;) said += word + " ";
     EXPECT_NE(said.find("is not built yet: build first with cmake --build " + dir.path.string()), std::string::npos)
         << install.err;
-    EXPECT_EQ(FilesUnder(prefix.path), std::vector<std::string>{});
+    EXPECT_EQ(std::vector<std::string>{}, FilesUnder(prefix.path));
 }
 
 TEST(PlainBuild, WithoutLibvtermTheTestsThatNeedItAreLeftOut) {
@@ -127,7 +127,7 @@ TEST(PlainBuild, WithoutLibvtermTheTestsThatNeedItAreLeftOut) {
                                                   << configured.err;
     EXPECT_NE(configured.out.find("left out: no libvterm (Debian packages pkg-config libvterm-dev)"),
               std::string::npos) << configured.out;
-    EXPECT_EQ(configured.out.find("Tests left out: no GoogleTest"), std::string::npos) << configured.out;
+    EXPECT_EQ(std::string::npos, configured.out.find("Tests left out: no GoogleTest")) << configured.out;
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(WindowsRecipe, WithoutGroffTheZipLeavesTheManualTextsOut)
     std::stringstream rules;
     rules << std::ifstream(build / "packaging" / "cmake_install.cmake").rdbuf();
     EXPECT_NE(rules.str().find("README.txt"), std::string::npos) << "the zip's other texts stay";
-    EXPECT_EQ(rules.str().find("/manual"), std::string::npos);
+    EXPECT_EQ(std::string::npos, rules.str().find("/manual"));
 }
 
 }  // namespace

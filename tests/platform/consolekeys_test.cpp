@@ -52,10 +52,10 @@ TEST(MapConsoleKey, RecordsGiveDosKeys)
     };
     for (const Case& c : cases) {
         const ConsoleKey k = MapConsoleKey(c.record);
-        EXPECT_EQ(k.kind, c.kind) << c.what;
+        EXPECT_EQ(c.kind, k.kind) << c.what;
         if (c.kind == ConsoleKey::Key) {
-            EXPECT_EQ(k.key.kind, c.keyKind) << c.what;
-            EXPECT_EQ(k.key.code, c.code) << c.what;
+            EXPECT_EQ(c.keyKind, k.key.kind) << c.what;
+            EXPECT_EQ(c.code, k.key.code) << c.what;
         } else if (c.kind == ConsoleKey::Character) {
             EXPECT_EQ(k.ch, char32_t(c.code)) << c.what;
         }

@@ -93,7 +93,7 @@ struct Emulator {
             EXPECT_EQ(p.row, model.cursorY - originY - 1);
             EXPECT_EQ(p.col, model.cursorX - originX - 1);
         }
-        EXPECT_EQ(scrolls, 0);
+        EXPECT_EQ(0, scrolls);
     }
 };
 

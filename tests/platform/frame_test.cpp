@@ -40,13 +40,13 @@ TEST_F(FrameTest, FirstFrameOfAMostlyBlankScreenIsSmall)
     EXPECT_NE(out.find("\x1b[H\x1b[J"), std::string::npos);
     terminal.ExpectShows(model);
     EXPECT_TRUE(terminal.cursorVisible);
-    EXPECT_EQ(out.find(" q"), std::string::npos);  // the start-up shape: the terminal's own
+    EXPECT_EQ(std::string::npos, out.find(" q"));  // the start-up shape: the terminal's own
 }
 
 TEST_F(FrameTest, NothingChangedSendsNothing)
 {
     Frame();
-    EXPECT_EQ(Frame(), "");
+    EXPECT_EQ("", Frame());
 }
 
 TEST_F(FrameTest, TypedCharacterWithTheCursorOnItsCellIsJustItsBytes)
@@ -56,10 +56,10 @@ TEST_F(FrameTest, TypedCharacterWithTheCursorOnItsCellIsJustItsBytes)
     Frame();
     Put(model, 34, 10, "x", 0x1F);
     model.cursorX = 35;
-    EXPECT_EQ(Frame(), "x");
+    EXPECT_EQ("x", Frame());
     Put(model, 35, 10, "\x81", 0x1F);
     model.cursorX = 36;
-    EXPECT_EQ(Frame(), "ü");
+    EXPECT_EQ("ü", Frame());
     terminal.ExpectShows(model);
 }
 
@@ -111,7 +111,7 @@ TEST_F(FrameTest, ColoursMapToTheirAnsiNumbers)
         {0x07, "\x1b[0;37;40m"}, {0x01, "\x1b[0;34;40m"}, {0x14, "\x1b[0;31;44m"}, {0x36, "\x1b[0;33;46m"},
         {0x0E, "\x1b[0;93;40m"}, {0x79, "\x1b[0;94;47m"}, {0x8E, "\x1b[0;5;93;40m"}, {0xF0, "\x1b[0;5;30;47m"},
     };
-    for (const Case& c : cases) EXPECT_EQ(AttributeSgr(c.attr), c.sgr) << int(c.attr);
+    for (const Case& c : cases) EXPECT_EQ(c.sgr, AttributeSgr(c.attr)) << int(c.attr);
     for (int a = 0; a < 256; ++a) Put(model, 1 + a % 64, 1 + a / 64, "#", std::uint8_t(a));
     Frame();
     terminal.ExpectShows(model);
@@ -146,8 +146,8 @@ TEST_F(FrameTest, ASmallerTerminalShowsThePartHoldingTheCursor)
         Put(model, small.originX + c.columns, small.originY + c.rows, "!", 0x4F);
         EncodeFrame(model, small, out);
         terminal.Play(out);
-        EXPECT_EQ(small.originX, c.originX) << c.columns << "x" << c.rows << " at " << c.cursorX << "," << c.cursorY;
-        EXPECT_EQ(small.originY, c.originY) << c.columns << "x" << c.rows << " at " << c.cursorX << "," << c.cursorY;
+        EXPECT_EQ(c.originX, small.originX) << c.columns << "x" << c.rows << " at " << c.cursorX << "," << c.cursorY;
+        EXPECT_EQ(c.originY, small.originY) << c.columns << "x" << c.rows << " at " << c.cursorX << "," << c.cursorY;
         terminal.originX = small.originX, terminal.originY = small.originY;
         terminal.ExpectShows(model);
     }
@@ -172,7 +172,7 @@ TEST_F(FrameTest, CursorVisibilityAndShape)
         model.cursorStart = c.start, model.cursorEnd = c.end;
         Frame();
         EXPECT_TRUE(terminal.cursorVisible);
-        EXPECT_EQ(terminal.cursorShape, c.shape) << int(c.start) << "-" << int(c.end);
+        EXPECT_EQ(c.shape, terminal.cursorShape) << int(c.start) << "-" << int(c.end);
     }
     EXPECT_NE(RestoreSequence(view).find(std::string_view(view.caps.cursorStyleReset)), std::string::npos);
 
@@ -180,8 +180,8 @@ TEST_F(FrameTest, CursorVisibilityAndShape)
     console.caps.cursorStyles = false;
     std::string out;
     EncodeFrame(model, console, out);
-    EXPECT_EQ(out.find(" q"), std::string::npos);
-    EXPECT_EQ(RestoreSequence(console).find(" q"), std::string::npos);
+    EXPECT_EQ(std::string::npos, out.find(" q"));
+    EXPECT_EQ(std::string::npos, RestoreSequence(console).find(" q"));
 }
 
 TEST_F(FrameTest, TheLastFramePutsEvenAHiddenCursorInPlace)
@@ -191,11 +191,11 @@ TEST_F(FrameTest, TheLastFramePutsEvenAHiddenCursorInPlace)
     Frame();
     model.cursorStart = 1;  // its look is the restore's business
     std::string out = Frame(true);
-    EXPECT_EQ(out.find("\x1b[?25"), std::string::npos);
-    EXPECT_EQ(out.find(" q"), std::string::npos);
+    EXPECT_EQ(std::string::npos, out.find("\x1b[?25"));
+    EXPECT_EQ(std::string::npos, out.find(" q"));
     VTermPos p = terminal.Cursor();
-    EXPECT_EQ(p.row, 4);
-    EXPECT_EQ(p.col, 9);
+    EXPECT_EQ(4, p.row);
+    EXPECT_EQ(9, p.col);
     terminal.Play(RestoreSequence(view));
     EXPECT_TRUE(terminal.cursorVisible);
 }
@@ -207,7 +207,7 @@ TEST_F(FrameTest, InvalidatedViewRedrawsEverything)
     terminal.Play("\x1b[2J\x1b[0m");  // someone else used the terminal
     InvalidateView(view, 80, 25);
     std::string out = Frame();
-    EXPECT_EQ(out.rfind("\x1b[?7l", 0), 0u);
+    EXPECT_EQ(0u, out.rfind("\x1b[?7l", 0));
     terminal.ExpectShows(model);
 }
 

@@ -25,7 +25,7 @@ std::string Decode(std::string_view bytes, KeySource source, const std::array<st
             keys += "^Z";
             continue;
         }
-        EXPECT_EQ(k.result, TakenKey::Key);
+        EXPECT_EQ(TakenKey::Key, k.result);
         switch (k.key.kind) {
         case KeyInput::EndOfInput: return keys;
         case KeyInput::Break: keys += "^C"; break;
@@ -88,7 +88,7 @@ const Case terminalCases[] = {
 
 TEST(KeyDecoder, TerminalSequences)
 {
-    for (const Case& c : terminalCases) EXPECT_EQ(Decode(c.bytes, KeySource::Terminal), c.keys) << c.name;
+    for (const Case& c : terminalCases) EXPECT_EQ(c.keys, Decode(c.bytes, KeySource::Terminal)) << c.name;
 }
 
 TEST(KeyDecoder, PlainInputHasNoAltAndNoSuspend)
@@ -101,14 +101,14 @@ TEST(KeyDecoder, PlainInputHasNoAltAndNoSuspend)
         {"esc at the end", "\x1b", "\x1b"},
         {"esc O at the end", "\x1bO", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes, KeySource::Plain), c.keys) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.keys, Decode(c.bytes, KeySource::Plain)) << c.name;
 }
 
 TEST(KeyDecoder, EveryByteGivesAValidKeyOrNothing)
 {
     for (int b = 0; b < 256; ++b) {
         KeyDecoding d = DecodeKey(std::string(1, char(b)), KeySource::Terminal, true);
-        EXPECT_EQ(d.length, 1u) << b;
+        EXPECT_EQ(1u, d.length) << b;
         if (d.result == KeyDecoding::Key && d.key.kind == KeyInput::Key) {
             EXPECT_NE(d.key.code, 0) << b;
         }
@@ -121,13 +121,13 @@ TEST(KeyDecoder, LoneEscWaitsForTheDelay)
     d.escDelayMs = 30;
     FeedKeyBytes(d, "\x1b", 100);
     TakenKey k = TakeKey(d, 100);
-    EXPECT_EQ(k.result, TakenKey::None);
-    EXPECT_EQ(k.decideAtMs, 130);
-    EXPECT_EQ(TakeKey(d, 129).result, TakenKey::None);
+    EXPECT_EQ(TakenKey::None, k.result);
+    EXPECT_EQ(130, k.decideAtMs);
+    EXPECT_EQ(TakenKey::None, TakeKey(d, 129).result);
     k = TakeKey(d, 130);
-    ASSERT_EQ(k.result, TakenKey::Key);
-    EXPECT_EQ(k.key.code, 27);
-    EXPECT_EQ(TakeKey(d, 200).decideAtMs, -1);  // nothing left: wait for bytes
+    ASSERT_EQ(TakenKey::Key, k.result);
+    EXPECT_EQ(27, k.key.code);
+    EXPECT_EQ(-1, TakeKey(d, 200).decideAtMs);  // nothing left: wait for bytes
 }
 
 TEST(KeyDecoder, BytesWithinTheDelayCompleteTheSequence)
@@ -140,12 +140,12 @@ TEST(KeyDecoder, BytesWithinTheDelayCompleteTheSequence)
     for (const Case& c : cases) {
         KeyDecoder d;
         FeedKeyBytes(d, "\x1b", 0);
-        EXPECT_EQ(TakeKey(d, 10).result, TakenKey::None);
+        EXPECT_EQ(TakenKey::None, TakeKey(d, 10).result);
         FeedKeyBytes(d, c.rest, 20);
         TakenKey k = TakeKey(d, 20);
-        ASSERT_EQ(k.result, TakenKey::Key) << c.rest;
-        EXPECT_EQ(k.key.kind, c.kind) << c.rest;
-        EXPECT_EQ(k.key.code, c.code) << c.rest;
+        ASSERT_EQ(TakenKey::Key, k.result) << c.rest;
+        EXPECT_EQ(c.kind, k.key.kind) << c.rest;
+        EXPECT_EQ(c.code, k.key.code) << c.rest;
     }
 }
 
@@ -157,12 +157,12 @@ TEST(KeyDecoder, EscAndALetterAtOnceAreTwoKeys)
         KeyDecoder d;
         FeedKeyBytes(d, "\x1b" + std::string(second), 0);
         TakenKey k = TakeKey(d, 40);
-        ASSERT_EQ(k.result, TakenKey::Key) << second;
-        EXPECT_EQ(k.key.kind, KeyInput::Key);
-        EXPECT_EQ(k.key.code, 27);
+        ASSERT_EQ(TakenKey::Key, k.result) << second;
+        EXPECT_EQ(KeyInput::Key, k.key.kind);
+        EXPECT_EQ(27, k.key.code);
         k = TakeKey(d, 40);
-        ASSERT_EQ(k.result, TakenKey::Key) << second;
-        EXPECT_EQ(k.key.kind, KeyInput::Key);
+        ASSERT_EQ(TakenKey::Key, k.result) << second;
+        EXPECT_EQ(KeyInput::Key, k.key.kind);
         EXPECT_EQ(k.key.code, second[0]);
     }
 }
@@ -174,8 +174,8 @@ TEST(KeyDecoder, AnEightBitCharsetGivesItsCharacters)
     latin1.fill(-1);
     for (int b = 0x20; b < 0x7F; ++b) latin1[b] = std::int16_t(b);
     latin1[0x82] = 0xE9, latin1[0xAF] = 0xBB, latin1[0xE1] = 0xDF;  // é » ß
-    EXPECT_EQ(Decode("a\xe9\xbb\xdf\x1b[A\x80\xffz", KeySource::Terminal, &latin1), "a\x82\xaf\xe1" + X(72) + "z");
-    EXPECT_EQ(Decode("\xc3\xa9", KeySource::Terminal), "\x82");  // UTF-8 otherwise
+    EXPECT_EQ("a\x82\xaf\xe1" + X(72) + "z", Decode("a\xe9\xbb\xdf\x1b[A\x80\xffz", KeySource::Terminal, &latin1));
+    EXPECT_EQ("\x82", Decode("\xc3\xa9", KeySource::Terminal));  // UTF-8 otherwise
 }
 
 TEST(KeyDecoder, PlainInputWaitsForBytesNotTime)
@@ -183,11 +183,11 @@ TEST(KeyDecoder, PlainInputWaitsForBytesNotTime)
     KeyDecoder d;
     d.source = KeySource::Plain;
     FeedKeyBytes(d, "\x1b", 0);
-    EXPECT_EQ(TakeKey(d, 100000).result, TakenKey::None);
-    EXPECT_EQ(TakeKey(d, 100000).decideAtMs, -1);
+    EXPECT_EQ(TakenKey::None, TakeKey(d, 100000).result);
+    EXPECT_EQ(-1, TakeKey(d, 100000).decideAtMs);
     FeedKeyBytes(d, "q", 0);
-    EXPECT_EQ(TakeKey(d, 0).key.code, 27);
-    EXPECT_EQ(TakeKey(d, 0).key.code, 'q');
+    EXPECT_EQ(27, TakeKey(d, 0).key.code);
+    EXPECT_EQ('q', TakeKey(d, 0).key.code);
 }
 
 TEST(KeyDecoder, AnyByteStreamGivesOnlyWholeKeys)

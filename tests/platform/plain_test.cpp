@@ -29,7 +29,7 @@ struct PlainTest : ::testing::Test {
     // Runs body on a plain front end whose keys are bytes.
     void Start(std::string_view bytes)
     {
-        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(0, pipe(input));
         ASSERT_EQ(write(input[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
         close(input[1]);
         std::remove(outPath.c_str());
@@ -69,8 +69,8 @@ TEST_F(PlainTest, KeysUntilTheEndOfInput)
                 }
             },
             ::testing::ExitedWithCode(255), "");
-        EXPECT_EQ(FileText(outPath), c.screen);
-        EXPECT_EQ(FileText(errPath), "");
+        EXPECT_EQ(c.screen, FileText(outPath));
+        EXPECT_EQ("", FileText(errPath));
         close(input[0]);
         input[0] = -1;
     }
@@ -87,8 +87,8 @@ TEST_F(PlainTest, ErrorTextFollowsTheScreen)
             RuntimeError(101, "PrintListing");
         },
         ::testing::ExitedWithCode(101), "");
-    EXPECT_EQ(FileText(outPath), "Printing GLIM.KEY\n");
-    EXPECT_EQ(FileText(errPath), "Runtime error 101 at PrintListing.\r\n");
+    EXPECT_EQ("Printing GLIM.KEY\n", FileText(outPath));
+    EXPECT_EQ("Runtime error 101 at PrintListing.\r\n", FileText(errPath));
 }
 
 TEST_F(PlainTest, SignalsEndAtTheNextKeyRead)
@@ -110,7 +110,7 @@ TEST_F(PlainTest, SignalsEndAtTheNextKeyRead)
         };
         if (c.sig == SIGINT) EXPECT_EXIT(body(), ::testing::ExitedWithCode(255), "");
         else EXPECT_EXIT(body(), ::testing::KilledBySignal(c.sig), "");
-        EXPECT_EQ(FileText(outPath), c.screen) << c.sig;
+        EXPECT_EQ(c.screen, FileText(outPath)) << c.sig;
         close(input[0]);
         input[0] = -1;
     }

@@ -18,14 +18,14 @@ Screen SampleScreen()
 TEST(PlainScreenText, RowsTrimmedAndBottomRowsLeftOut)
 {
     const Screen s = SampleScreen();
-    EXPECT_EQ(PlainScreenText(s, "\n"), "\n╔═╗\n\nx  ☺\n");
-    EXPECT_EQ(PlainScreenText(s, "\r\n"), "\r\n╔═╗\r\n\r\nx  ☺\r\n") << "every line end, the empty row's too";
-    EXPECT_EQ(PlainScreenText(Screen{}, "\n"), "");
+    EXPECT_EQ("\n╔═╗\n\nx  ☺\n", PlainScreenText(s, "\n"));
+    EXPECT_EQ("\r\n╔═╗\r\n\r\nx  ☺\r\n", PlainScreenText(s, "\r\n")) << "every line end, the empty row's too";
+    EXPECT_EQ("", PlainScreenText(Screen{}, "\n"));
 }
 
 TEST(ScreenTextRows, OnlyTheRowsWithText)
 {
-    EXPECT_EQ(ScreenTextRows(SampleScreen(), "\r\n"), "╔═╗\r\nx  ☺\r\n");
-    EXPECT_EQ(ScreenTextRows(Screen{}, "\n"), "");
+    EXPECT_EQ("╔═╗\r\nx  ☺\r\n", ScreenTextRows(SampleScreen(), "\r\n"));
+    EXPECT_EQ("", ScreenTextRows(Screen{}, "\n"));
 }
 }  // namespace

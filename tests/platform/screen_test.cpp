@@ -21,39 +21,39 @@ TEST_F(ScreenTest, WritingWrapsAtTheWindowEdgeAndScrollsInsideIt)
     SetTextWindow(10, 5, 14, 6);
     SetTextAttribute(0x1E);
     WriteText("abcde");
-    EXPECT_EQ(CursorColumn(), 1);
-    EXPECT_EQ(CursorRow(), 2);
+    EXPECT_EQ(1, CursorColumn());
+    EXPECT_EQ(2, CursorRow());
     WriteText("fghij");  // fills the bottom line: scrolls at once
     SetTextAttribute(0x47);
     WriteText("k");
-    EXPECT_EQ(ScreenRowTrimmed(1), "outside");
-    EXPECT_EQ(ScreenRowText(5).substr(9, 5), "fghij");
-    EXPECT_EQ(ScreenRowText(6).substr(9, 5), "k    ");
-    EXPECT_EQ(At(10, 6).attr, 0x47);
-    EXPECT_EQ(At(11, 6).attr, 0x1E);  // the new line came in the attribute of its time
-    EXPECT_EQ(ScreenRowText(6).substr(14, 1), " ");  // right of the window untouched
+    EXPECT_EQ("outside", ScreenRowTrimmed(1));
+    EXPECT_EQ("fghij", ScreenRowText(5).substr(9, 5));
+    EXPECT_EQ("k    ", ScreenRowText(6).substr(9, 5));
+    EXPECT_EQ(0x47, At(10, 6).attr);
+    EXPECT_EQ(0x1E, At(11, 6).attr);  // the new line came in the attribute of its time
+    EXPECT_EQ(" ", ScreenRowText(6).substr(14, 1));  // right of the window untouched
 }
 
 TEST_F(ScreenTest, ControlCharacters)
 {
     SetTextWindow(5, 3, 20, 10);
     WriteText("abc\bX");
-    EXPECT_EQ(ScreenRowText(3).substr(4, 3), "abX");
+    EXPECT_EQ("abX", ScreenRowText(3).substr(4, 3));
     WriteText("\rY");
-    EXPECT_EQ(ScreenRowText(3).substr(4, 3), "YbX");
+    EXPECT_EQ("YbX", ScreenRowText(3).substr(4, 3));
     WriteText("\b\b\bZ");  // BS stops at the window's left edge, erasing nothing
-    EXPECT_EQ(ScreenRowText(3).substr(4, 3), "ZbX");
+    EXPECT_EQ("ZbX", ScreenRowText(3).substr(4, 3));
     WriteText("\nQ");  // LF keeps the column
-    EXPECT_EQ(ScreenRowText(4).substr(5, 1), "Q");
+    EXPECT_EQ("Q", ScreenRowText(4).substr(5, 1));
     WriteText("\a");
-    ASSERT_EQ(TestLog().tones.size(), 1u);
-    EXPECT_EQ(CursorColumn(), 3);
+    ASSERT_EQ(1u, TestLog().tones.size());
+    EXPECT_EQ(3, CursorColumn());
     NewLine();
-    EXPECT_EQ(CursorColumn(), 1);
-    EXPECT_EQ(CursorRow(), 3);
+    EXPECT_EQ(1, CursorColumn());
+    EXPECT_EQ(3, CursorRow());
     WriteText("\x01\x1b");  // other bytes are glyphs
-    EXPECT_EQ(At(5, 5).ch, 0x01);
-    EXPECT_EQ(At(6, 5).ch, 0x1B);
+    EXPECT_EQ(0x01, At(5, 5).ch);
+    EXPECT_EQ(0x1B, At(6, 5).ch);
 }
 
 TEST_F(ScreenTest, FieldWidths)
@@ -74,7 +74,7 @@ TEST_F(ScreenTest, FieldWidths)
     for (const Case& c : cases) {
         ClearWindow();
         c.write();
-        EXPECT_EQ(ScreenRowTrimmed(1), c.shown);
+        EXPECT_EQ(c.shown, ScreenRowTrimmed(1));
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(ScreenTest, AttributeRules)
     for (const Case& c : cases) {
         SetTextAttribute(c.before);
         c.set();
-        EXPECT_EQ(TextAttribute(), c.after);
+        EXPECT_EQ(c.after, TextAttribute());
     }
 }
 
@@ -106,16 +106,16 @@ TEST_F(ScreenTest, Clearing)
     SetTextAttribute(0x20);
     MoveCursor(2, 1);
     ClearToLineEnd();
-    EXPECT_EQ(ScreenRowTrimmed(1), "xxx     xxxxxxxxxxxxxxxxx");
-    EXPECT_EQ(At(4, 1).attr, 0x20);
-    EXPECT_EQ(CursorColumn(), 2);
+    EXPECT_EQ("xxx     xxxxxxxxxxxxxxxxx", ScreenRowTrimmed(1));
+    EXPECT_EQ(0x20, At(4, 1).attr);
+    EXPECT_EQ(2, CursorColumn());
     SetTextAttribute(0x30);
     ClearWindow();
-    EXPECT_EQ(ScreenRowTrimmed(1), "xx      xxxxxxxxxxxxxxxxx");
-    EXPECT_EQ(At(3, 2).attr, 0x30);
-    EXPECT_EQ(At(9, 1).attr, 0x07);
-    EXPECT_EQ(CursorColumn(), 1);
-    EXPECT_EQ(CursorRow(), 1);
+    EXPECT_EQ("xx      xxxxxxxxxxxxxxxxx", ScreenRowTrimmed(1));
+    EXPECT_EQ(0x30, At(3, 2).attr);
+    EXPECT_EQ(0x07, At(9, 1).attr);
+    EXPECT_EQ(1, CursorColumn());
+    EXPECT_EQ(1, CursorRow());
 }
 
 TEST_F(ScreenTest, CursorAndWindowOutsideAreIgnored)
@@ -126,18 +126,18 @@ TEST_F(ScreenTest, CursorAndWindowOutsideAreIgnored)
         int column, row;
     } outside[] = {{0, 1}, {1, 0}, {12, 1}, {1, 5}, {-3, 2}};
     for (Move m : outside) MoveCursor(m.column, m.row);
-    EXPECT_EQ(s.cursorX, 12);
-    EXPECT_EQ(s.cursorY, 6);
+    EXPECT_EQ(12, s.cursorX);
+    EXPECT_EQ(6, s.cursorY);
     MoveCursor(11, 4);
-    EXPECT_EQ(s.cursorX, 20);
-    EXPECT_EQ(s.cursorY, 8);
+    EXPECT_EQ(20, s.cursorX);
+    EXPECT_EQ(8, s.cursorY);
     struct Window {
         int x1, y1, x2, y2;
     } offScreen[] = {{0, 1, 10, 10}, {1, 1, 81, 10}, {1, 1, 10, 26}, {5, 1, 4, 10}, {1, 6, 10, 5}};
     for (Window w : offScreen) SetTextWindow(w.x1, w.y1, w.x2, w.y2);
-    EXPECT_EQ(s.windowLeft, 10);
-    EXPECT_EQ(s.windowBottom, 8);
-    EXPECT_EQ(s.cursorX, 20);
+    EXPECT_EQ(10, s.windowLeft);
+    EXPECT_EQ(8, s.windowBottom);
+    EXPECT_EQ(20, s.cursorX);
 }
 
 TEST_F(ScreenTest, SetColorTextModeDropsBlinkingAndClears)
@@ -146,9 +146,9 @@ TEST_F(ScreenTest, SetColorTextModeDropsBlinkingAndClears)
     s.startupAttr = 0x9F;
     SetTextWindow(2, 2, 3, 3);
     SetColorTextMode();
-    EXPECT_EQ(TextAttribute(), 0x1F);
-    EXPECT_EQ(ScreenRowTrimmed(1), "");
-    EXPECT_EQ(s.windowRight, 80);
-    EXPECT_EQ(s.cursorX, 1);
+    EXPECT_EQ(0x1F, TextAttribute());
+    EXPECT_EQ("", ScreenRowTrimmed(1));
+    EXPECT_EQ(80, s.windowRight);
+    EXPECT_EQ(1, s.cursorX);
 }
 }  // namespace

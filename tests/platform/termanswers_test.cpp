@@ -37,8 +37,8 @@ TEST(TerminalAnswers, TheColourAndTheEndAreTakenOutOfTheKeys)
     for (const Case& c : cases) {
         TerminalAnswers a = SortAnswers(c.bytes, c.final);
         EXPECT_EQ(c.complete, a.complete) << c.what;
-        EXPECT_EQ(c.colour, std::string_view(a.cursorColour)) << c.what;
-        EXPECT_EQ(c.terminator, std::string_view(a.terminator)) << c.what;
+        EXPECT_EQ(std::string_view(a.cursorColour), c.colour) << c.what;
+        EXPECT_EQ(std::string_view(a.terminator), c.terminator) << c.what;
         EXPECT_EQ(c.keys, a.keys) << c.what;
     }
 }

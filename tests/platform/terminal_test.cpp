@@ -12,7 +12,7 @@
 
 #include "screen.h"
 #include "signals.h"
-#include "terminal.h"
+#include "platform/posix/terminal.h"
 
 namespace {
 struct Child {
@@ -26,7 +26,7 @@ struct Child {
     {
         winsize size{};
         size.ws_row = 25, size.ws_col = 80;
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+        EXPECT_EQ(0, openpty(&master, &slave, nullptr, nullptr, &size));
         tcgetattr(slave, &before);
         pid = fork();
         if (pid == 0) {
@@ -195,8 +195,8 @@ TEST(TerminalFrontEnd, AnAnswerTooLateIsNoKey)
     child.Send("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2cq");
     EXPECT_TRUE(WIFEXITED(child.Wait()));
     EXPECT_TRUE(child.WaitFor("<113>"));
-    EXPECT_EQ(child.output.find("<27>"), std::string::npos);
-    EXPECT_EQ(child.output.find("\x1b]12;r"), std::string::npos);  // no colour set: the cursor stays the program's
+    EXPECT_EQ(std::string::npos, child.output.find("<27>"));
+    EXPECT_EQ(std::string::npos, child.output.find("\x1b]12;r"));  // no colour set: the cursor stays the program's
 }
 
 TEST(TerminalFrontEnd, CtrlZSuspendsAndTheResumeRedraws)
@@ -237,9 +237,9 @@ TEST(TerminalSetup, EscDelayAndTerminalType)
         else unsetenv("ESCDELAY");
         setenv("TERM", c.term, 1);
         TerminalSetup setup = TerminalSetupFromEnvironment();
-        EXPECT_EQ(setup.escDelayMs, c.delay) << (c.escDelay ? c.escDelay : "unset");
-        EXPECT_EQ(setup.caps.cursorStyles, c.styles) << c.term;
-        EXPECT_EQ(setup.caps.cursorStyleReset, c.styles ? "\x1b[2 q" : "") << c.term;
+        EXPECT_EQ(c.delay, setup.escDelayMs) << (c.escDelay ? c.escDelay : "unset");
+        EXPECT_EQ(c.styles, setup.caps.cursorStyles) << c.term;
+        EXPECT_EQ(c.styles ? "\x1b[2 q" : "", setup.caps.cursorStyleReset) << c.term;
     }
 }
 
@@ -261,14 +261,14 @@ TEST(TerminalSetup, CapabilitiesFromTerminfoAndTheLocale)
         setenv("TERM", c.term, 1);
         setenv("LC_ALL", c.locale, 1);
         TerminalCaps caps = TerminalSetupFromEnvironment().caps;
-        EXPECT_EQ(caps.eraseInColour, c.erase) << c.term;
-        EXPECT_EQ(caps.colour, c.colour) << c.term;
+        EXPECT_EQ(c.erase, caps.eraseInColour) << c.term;
+        EXPECT_EQ(c.colour, caps.colour) << c.term;
         // No cursor colour until the terminal reports its own; until then
         // a colour terminal's cursor is the program's.
         EXPECT_FALSE(caps.cursorColour) << c.term;
-        EXPECT_EQ(caps.ownCursor, c.colour) << c.term;
-        EXPECT_EQ(!caps.lineDrawingOn.empty(), c.lineDrawing) << c.term << " " << c.locale;
-        EXPECT_EQ(caps.glyphs[0xC4].length, c.lineDrawing ? 1 : 3) << c.term << " " << c.locale;  // ─
+        EXPECT_EQ(c.colour, caps.ownCursor) << c.term;
+        EXPECT_EQ(c.lineDrawing, !caps.lineDrawingOn.empty()) << c.term << " " << c.locale;
+        EXPECT_EQ(c.lineDrawing ? 1 : 3, caps.glyphs[0xC4].length) << c.term << " " << c.locale;  // ─
     }
     unsetenv("LC_ALL");
 }

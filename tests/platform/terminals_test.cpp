@@ -137,15 +137,15 @@ TEST(TerminalCaps, FromTheTerminfoFactsAndTheLocale)
     };
     for (const Case& c : cases) {
         TerminalCaps caps = CapsFor(c.facts, c.charset);
-        EXPECT_EQ(caps.eraseInColour, c.erase) << c.what;
-        EXPECT_EQ(caps.colour, c.colour) << c.what;
-        EXPECT_EQ(caps.cursorStyles, c.styles) << c.what;
+        EXPECT_EQ(c.erase, caps.eraseInColour) << c.what;
+        EXPECT_EQ(c.colour, caps.colour) << c.what;
+        EXPECT_EQ(c.styles, caps.cursorStyles) << c.what;
         EXPECT_FALSE(caps.cursorColour) << c.what << ": no colour before the terminal reports its own";
-        EXPECT_EQ(caps.ownCursor, c.ownCursor) << c.what;
-        EXPECT_EQ(caps.lineDrawingOn, c.lineDrawingOn) << c.what;
+        EXPECT_EQ(c.ownCursor, caps.ownCursor) << c.what;
+        EXPECT_EQ(c.lineDrawingOn, caps.lineDrawingOn) << c.what;
     }
-    EXPECT_EQ(WithoutPadding("\x1b[1m$<2>"), "\x1b[1m");
-    EXPECT_EQ(WithoutPadding("$<5*/>\x1b[H"), "\x1b[H");
+    EXPECT_EQ("\x1b[1m", WithoutPadding("\x1b[1m$<2>"));
+    EXPECT_EQ("\x1b[H", WithoutPadding("$<5*/>\x1b[H"));
 }
 
 // The cursor is the program's own until the terminal reports a colour.
@@ -237,13 +237,13 @@ TEST(TerminalCaps, EightBitCharsetsSendNoC1AndDrawLinesInTheLineDrawingSet)
             }
             return text;
         };
-        EXPECT_EQ(row(1), "┌──┐") << c.what;
-        EXPECT_EQ(row(2).substr(0, 3), "│") << c.what;
-        EXPECT_EQ(row(2).substr(row(2).size() - 3), "│") << c.what;
-        EXPECT_EQ(row(3), "└──┘") << c.what;
+        EXPECT_EQ("┌──┐", row(1)) << c.what;
+        EXPECT_EQ("│", row(2).substr(0, 3)) << c.what;
+        EXPECT_EQ("│", row(2).substr(row(2).size() - 3)) << c.what;
+        EXPECT_EQ("└──┘", row(3)) << c.what;
         // The restore leaves the terminal in its normal set.
         terminal.Play("q");
-        EXPECT_EQ(terminal.CellAt(2, 21).chars[0], U'q') << c.what;
+        EXPECT_EQ(U'q', terminal.CellAt(2, 21).chars[0]) << c.what;
     }
 }
 
@@ -276,7 +276,7 @@ TEST(TerminalCaps, WithoutColourTheLooksOfTheMonochromeAdapter)
         EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     }
     for (int x = 1; x <= 80; ++x) EXPECT_TRUE(terminal.CellAt(14, x).attrs.reverse) << x;
-    EXPECT_EQ(MonochromeLook(0x1E), 0x0F);
+    EXPECT_EQ(0x0F, MonochromeLook(0x1E));
 }
 
 TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellOnceTheTerminalReportedItsOwn)
@@ -292,7 +292,7 @@ TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellOnceTheTerminalReportedItsOwn
     // in its foreground, a black block on the black screen.
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:fe/fe/fe\a"), std::string::npos);
     model.cursorX = 11;
-    EXPECT_EQ(Frame(model, xterm).find("\x1b]"), std::string::npos);  // the same colour
+    EXPECT_EQ(std::string::npos, Frame(model, xterm).find("\x1b]"));  // the same colour
     model.cursorX = 12;
     EXPECT_NE(Frame(model, xterm).find("\x1b]12;rgb:ff/ff/55\a"), std::string::npos);
     model.cursorX = 13;  // grey on grey: a black cursor
@@ -300,8 +300,8 @@ TEST(TerminalCaps, TheCursorTakesTheColourOfItsCellOnceTheTerminalReportedItsOwn
     EXPECT_NE(RestoreSequence(xterm).find("\x1b]12;rgb:0000/0000/0000\a"), std::string::npos);
     for (const TerminfoFacts& facts : {XtermFacts(), RxvtUnicodeFacts(), ScreenFacts(), Vt100Facts()}) {
         TerminalView other = ViewFor(facts, utf8);
-        EXPECT_EQ(Frame(model, other).find("\x1b]"), std::string::npos);
-        EXPECT_EQ(RestoreSequence(other).find("\x1b]"), std::string::npos);
+        EXPECT_EQ(std::string::npos, Frame(model, other).find("\x1b]"));
+        EXPECT_EQ(std::string::npos, RestoreSequence(other).find("\x1b]"));
     }
 }
 
@@ -327,12 +327,12 @@ TEST(TerminalCaps, AReportedCursorColourIsGivenBackAsReported)
     for (const Case& c : cases) {
         TerminalView view = ViewFor(c.facts, utf8);
         UseAnswers(view.caps, answers);
-        EXPECT_EQ(view.caps.ownCursor, false) << c.what;
+        EXPECT_EQ(false, view.caps.ownCursor) << c.what;
         std::string frame = Frame(model, view);
-        EXPECT_EQ(frame.find("\x1b]12;rgb:ff/ff/55\a") != std::string::npos, c.set) << c.what;
+        EXPECT_EQ(c.set, frame.find("\x1b]12;rgb:ff/ff/55\a") != std::string::npos) << c.what;
         std::string restore = RestoreSequence(view);
-        EXPECT_EQ(restore.find("\x1b]12;rgb:0000/0000/0000\x1b\\") != std::string::npos, c.set) << c.what;
-        EXPECT_EQ(restore.find("\x1b]112"), std::string::npos) << c.what;
+        EXPECT_EQ(c.set, restore.find("\x1b]12;rgb:0000/0000/0000\x1b\\") != std::string::npos) << c.what;
+        EXPECT_EQ(std::string::npos, restore.find("\x1b]112")) << c.what;
     }
 }
 
@@ -376,17 +376,17 @@ TEST(TerminalCaps, WithoutACursorColourTheProgramDrawsTheCursorsCell)
         EXPECT_TRUE(crashed.cursorVisible);
         play(Frame(model, view, true));
         terminal.ExpectShows(model);
-        EXPECT_EQ(RestoreSequence(view).find("\x1b[2;19H"), std::string::npos);
+        EXPECT_EQ(std::string::npos, RestoreSequence(view).find("\x1b[2;19H"));
         model.cursorX = 10, model.cursorY = 5;
     }
-    EXPECT_EQ(OwnCursorLook(0x07), 0x70);
-    EXPECT_EQ(OwnCursorLook(0x0F), 0x70);
-    EXPECT_EQ(OwnCursorLook(0x1F), 0x71);
-    EXPECT_EQ(OwnCursorLook(0x70), 0x07);
-    EXPECT_EQ(OwnCursorLook(0xCE), 0xE4);  // blinking yellow on red
-    EXPECT_EQ(OwnCursorLook(0x00), 0x70);  // the same colours: one behind that stands out
-    EXPECT_EQ(OwnCursorLook(0x08), 0x70);
-    EXPECT_EQ(OwnCursorLook(0x77), 0x07);
+    EXPECT_EQ(0x70, OwnCursorLook(0x07));
+    EXPECT_EQ(0x70, OwnCursorLook(0x0F));
+    EXPECT_EQ(0x71, OwnCursorLook(0x1F));
+    EXPECT_EQ(0x07, OwnCursorLook(0x70));
+    EXPECT_EQ(0xE4, OwnCursorLook(0xCE));  // blinking yellow on red
+    EXPECT_EQ(0x70, OwnCursorLook(0x00));  // the same colours: one behind that stands out
+    EXPECT_EQ(0x70, OwnCursorLook(0x08));
+    EXPECT_EQ(0x07, OwnCursorLook(0x77));
 }
 
 // Until the program asks for a shape the terminal's own cursor stays; a
@@ -415,14 +415,14 @@ TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
         // A terminal that reported its cursor colour: its own cursor shows.
         UseAnswers(view.caps, SortAnswers("\x1b]12;rgb:0000/0000/0000\a\x1b[?1;2c", false));
         std::string out = Frame(model, view);
-        EXPECT_EQ(out.find(" q"), std::string::npos) << c.what << ": the start-up shape is the terminal's own";
-        EXPECT_EQ(RestoreSequence(view).find(" q"), std::string::npos) << c.what;
+        EXPECT_EQ(std::string::npos, out.find(" q")) << c.what << ": the start-up shape is the terminal's own";
+        EXPECT_EQ(std::string::npos, RestoreSequence(view).find(" q")) << c.what;
         model.shapeAsked = true, model.cursorStart = 6, model.cursorEnd = 6;
         out = Frame(model, view);
         std::string restore = RestoreSequence(view);
-        EXPECT_EQ(restore.find("\x1b[0 q"), std::string::npos) << c.what;
+        EXPECT_EQ(std::string::npos, restore.find("\x1b[0 q")) << c.what;
         if (!c.reset) {
-            EXPECT_EQ((out + restore).find(" q"), std::string::npos) << c.what;
+            EXPECT_EQ(std::string::npos, (out + restore).find(" q")) << c.what;
             continue;
         }
         EXPECT_NE(out.find("\x1b[3 q"), std::string::npos) << c.what;
@@ -433,8 +433,8 @@ TEST(TerminalCaps, CursorStylesOnlyWithSsAndSeAndOnlyOnceAShapeIsAsked)
         // Back to the start-up shape (a new text mode): the entry's Se once.
         model.shapeAsked = false, model.cursorStart = 6, model.cursorEnd = 7;
         out = Frame(model, view);
-        EXPECT_EQ(out, c.reset) << c.what;
-        EXPECT_EQ(Frame(model, view), "") << c.what;
+        EXPECT_EQ(c.reset, out) << c.what;
+        EXPECT_EQ("", Frame(model, view)) << c.what;
     }
 }
 
@@ -456,8 +456,8 @@ TEST(TerminalCaps, LeavingPutsTheCursorOnTheLineAfterTheModelsCursor)
         Emulator terminal(80, c.rows);
         terminal.Play(Frame(model, view) + Frame(model, view, true) + LeaveSequence(model, view));
         VTermPos p = terminal.Cursor();
-        EXPECT_EQ(p.row + 1, c.row) << c.rows << " rows, cursor on " << c.cursorY;
-        EXPECT_EQ(p.col, 0) << c.rows << " rows, cursor on " << c.cursorY;
+        EXPECT_EQ(c.row, p.row + 1) << c.rows << " rows, cursor on " << c.cursorY;
+        EXPECT_EQ(0, p.col) << c.rows << " rows, cursor on " << c.cursorY;
         EXPECT_TRUE(terminal.cursorVisible);
     }
 }

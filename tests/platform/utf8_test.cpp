@@ -16,7 +16,7 @@ TEST(Utf8, EveryLengthAndWhatNoUtf8Holds)
     for (const Case& c : cases) {
         std::string out = "x";
         AppendUtf8(out, c.c);
-        EXPECT_EQ(out, "x" + c.utf8) << std::hex << std::uint32_t(c.c);
+        EXPECT_EQ("x" + c.utf8, out) << std::hex << std::uint32_t(c.c);
     }
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "dotraster.h"
 #include "page.h"
 #include "sheets.h"
+#include "testunits.h"
 
 namespace {
 // Whether the raster inks the unit square at (x, y).
@@ -57,7 +58,11 @@ struct CopyCase {
     Grid target;   // the grid a first dot gives the target
     Grid source;
     std::int32_t columns, rows;
+    std::int32_t down = 1;  // the model's units down a unit of the case: the printers' own steps in test units
 };
+
+// The grid with its units down scaled by the case's.
+Grid Scaled(const Grid& g, std::int32_t down) { return {g.left, g.top * down, g.cellWidth, g.cellHeight * down}; }
 
 // Sources on the target's grid or on multiples of it, at every bit offset
 // in a word, left of and above the clip, across its right and bottom edges.
@@ -71,7 +76,7 @@ const CopyCase onGrid[] = {
     {"eight times, across the right edge", {0, 0, 1, 3}, {250, 0, 8, 3}, 40, 2},
     {"nine times: cell by cell", {0, 0, 1, 1}, {-4, 1, 9, 2}, 30, 3},
     {"forty times: wider than a word", {2, 0, 1, 1}, {-38, 0, 40, 1}, 9, 4},
-    {"a 9-pin image on its third-of-a-pin rows", {0, 0, 3, 15}, {6, 10, 3, 15}, 50, 8},
+    {"a 9-pin image on its third-of-a-pin rows", {0, 0, 3, 15}, {6, 10, 3, 15}, 50, 8, testScaleY},
     {"across the bottom edge", {0, 0, 2, 3}, {0, 189, 2, 3}, 80, 9},
 };
 
@@ -81,19 +86,35 @@ TEST(DotRaster, DotsOnAMultipleOfTheGridLandOnTheirExactUnits)
 {
     for (const CopyCase& c : onGrid) {
         SCOPED_TRACE(c.name);
-        DotRaster seed = BlankRaster(InkColor::Black, c.target.left, c.target.top, c.target.cellWidth,
-                                     c.target.cellHeight, 1, 1);
+        const Grid t = Scaled(c.target, c.down), g = Scaled(c.source, c.down);
+        const UnitArea area{clip.left, clip.top * c.down, clip.right, clip.bottom * c.down};
+        DotRaster seed = BlankRaster(InkColor::Black, t.left, t.top, t.cellWidth, t.cellHeight, 1, 1);
         SetCell(seed, 0, 0);
         DotRaster target;
-        ASSERT_TRUE(AddDots(target, seed, 0, clip, std::int64_t(1) << 24));
-        const DotRaster source = Pattern(c.source.left, c.source.top, c.source.cellWidth, c.source.cellHeight,
-                                         c.columns, c.rows, std::uint32_t(c.columns * 7 + c.rows));
+        ASSERT_TRUE(AddDots(target, seed, 0, area, std::int64_t(1) << 24));
+        const DotRaster source =
+            Pattern(g.left, g.top, g.cellWidth, g.cellHeight, c.columns, c.rows, std::uint32_t(c.columns * 7 + c.rows));
         const std::int32_t width = target.cellWidth, height = target.cellHeight;
-        EXPECT_TRUE(AddDots(target, source, 0, clip, std::int64_t(1) << 24));
+        EXPECT_TRUE(AddDots(target, source, 0, area, std::int64_t(1) << 24));
         EXPECT_EQ(width, target.cellWidth);
         EXPECT_EQ(height, target.cellHeight);
-        EXPECT_EQ(0, WrongUnits(target, seed, source, clip));
+        EXPECT_EQ(0, WrongUnits(target, seed, source, area));
     }
+}
+
+// A 9-pin row that starts above the sheet and reaches onto it: the grid of
+// thirds it starts holds no cell wholly above the sheet, and its dots on
+// the sheet land on their units.
+TEST(DotRaster, AFirstRowAboveTheSheetHoldsNoCellOffIt)
+{
+    const UnitArea area{0, 0, 300, 40 * testScaleY};
+    DotRaster row = BlankRaster(InkColor::Black, 0, -10 * testScaleY, 3, 15 * testScaleY, 20, 1);
+    for (std::int32_t c = 0; c < 20; c += 3) SetCell(row, c, 0);
+    DotRaster target;
+    ASSERT_TRUE(AddDots(target, row, 0, area, std::int64_t(1) << 24));
+    EXPECT_EQ(5 * testScaleY, target.cellHeight);
+    EXPECT_GT(target.top + target.cellHeight, area.top);
+    EXPECT_EQ(0, WrongUnits(target, row, DotRaster{}, area));
 }
 
 // Two dots, at the first and last cell of a source on a multiple of the
@@ -215,7 +236,7 @@ TEST(DotRaster, DotsAcrossAPerforationLandOnBothSheetsExactly)
 
 namespace {
 // A letter sheet of four inks at 1440 x 720 dpi (or the finest grid the
-// units hold), printed as a raster printer prints it, 24 rows a pass: every
+// units hold), printed as a raster printer prints it, 24 rows per pass: every
 // dot kept exactly, and the sheet never holds more than its own rows.
 TEST(DotRaster, ADenseSheetOfFourInksKeepsEveryDotWithinItsBudget)
 {

@@ -27,7 +27,8 @@ TEST(Images, EveryDensityDrawsItsColumnsAndMovesTheHead)
         {ESC + "*" + N(4), nine, 9, 8, 15, 1},   {ESC + "*" + N(5), nine, 10, 8, 15, 1},
         {ESC + "*" + N(6), nine, 8, 8, 15, 1},   {ESC + "*" + N(7), nine, 5, 8, 15, 1},
         {ESC + "^" + N(0), nine, 12, 9, 15, 2},  {ESC + "^" + N(1), nine, 6, 9, 15, 2},
-        {ESC + "K", lq, 12, 8, 15, 1},           {ESC + "*" + N(0), lq, 12, 8, 15, 1},
+        // A 24-pin printer's 8-dot modes fire every third pin: 1/60 in apart.
+        {ESC + "K", lq, 12, 8, 18, 1},           {ESC + "*" + N(0), lq, 12, 8, 18, 1},
         {ESC + "*" + N(32), lq, 12, 24, 6, 3},   {ESC + "*" + N(33), lq, 6, 24, 6, 3},
         {ESC + "*" + N(38), lq, 8, 24, 6, 3},    {ESC + "*" + N(39), lq, 4, 24, 6, 3},
         {ESC + "*" + N(40), lq, 2, 24, 6, 3},
@@ -38,19 +39,19 @@ TEST(Images, EveryDensityDrawsItsColumnsAndMovesTheHead)
         // Every other pin, so that each pin's dot stands alone.
         const std::string bytes = c.command + N(2) + N(0) + std::string(2 * c.bytesPerColumn, '\xaa') + "X";
         const Printed printed = Print(bytes, setup);
-        ASSERT_EQ(printed.pages.size(), 1u) << bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << bytes;
         const std::vector<Box>& dots = DotBoxes(printed.pages[0]);
         std::vector<int> pins;
         for (int pin = 0; pin < c.pins; pin += 2) pins.push_back(pin);
         ASSERT_EQ(dots.size(), pins.size()) << bytes;
         for (std::size_t i = 0; i < pins.size(); ++i) {
-            EXPECT_EQ(dots[i].x, homeX) << bytes;
+            EXPECT_EQ(homeX, dots[i].x) << bytes;
             EXPECT_EQ(dots[i].width, 2 * c.columnWidth) << bytes;
             EXPECT_EQ(dots[i].y, homeY + pins[i] * c.pinHeight) << bytes;
-            EXPECT_EQ(dots[i].height, c.pinHeight) << bytes;
+            EXPECT_EQ(c.pinHeight, dots[i].height) << bytes;
         }
         const std::vector<Glyph> x = Find(printed, U'X');
-        ASSERT_EQ(x.size(), 1u) << bytes;
+        ASSERT_EQ(1u, x.size()) << bytes;
         EXPECT_EQ(x[0].x, homeX + 2 * c.columnWidth) << bytes;
         EXPECT_TRUE(printed.warnings.empty()) << bytes;
     }
@@ -60,32 +61,32 @@ TEST(Images, AdjacentDotsMergeIntoOneRectangleARun)
 {
     const Printed printed =
         Print(ESC + "r" + N(1) + ESC + "K" + N(5) + N(0) + N(0x80) + N(0x80) + N(0) + N(0x81) + N(0x81));
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     std::vector<Box> dots = DotBoxes(printed.pages[0]);
     std::sort(dots.begin(), dots.end(), [](const Box& a, const Box& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
-    ASSERT_EQ(dots.size(), 3u);
-    EXPECT_EQ(std::tie(dots[0].x, dots[0].y, dots[0].width), std::make_tuple(180, 270, 24));
-    EXPECT_EQ(std::tie(dots[1].x, dots[1].y, dots[1].width), std::make_tuple(216, 270, 24));
-    EXPECT_EQ(std::tie(dots[2].x, dots[2].y, dots[2].width), std::make_tuple(216, 270 + 7 * 15, 24));
-    for (const Box& b : dots) EXPECT_EQ(b.color, InkColor::Magenta);
+    ASSERT_EQ(3u, dots.size());
+    EXPECT_EQ(std::make_tuple(180, 270, 24), std::tie(dots[0].x, dots[0].y, dots[0].width));
+    EXPECT_EQ(std::make_tuple(216, 270, 24), std::tie(dots[1].x, dots[1].y, dots[1].width));
+    EXPECT_EQ(std::make_tuple(216, 270 + 7 * 15, 24), std::tie(dots[2].x, dots[2].y, dots[2].width));
+    for (const Box& b : dots) EXPECT_EQ(InkColor::Magenta, b.color);
 }
 
 TEST(Images, DensitiesReassignedAndColumnsPastTheMarginLeftOut)
 {
     const Printed reassigned = Print(ESC + "?K" + N(3) + ESC + "K" + N(1) + N(0) + N(0x80));
-    ASSERT_EQ(DotBoxes(reassigned.pages[0]).size(), 1u);
-    EXPECT_EQ(DotBoxes(reassigned.pages[0])[0].width, 3);
+    ASSERT_EQ(1u, DotBoxes(reassigned.pages[0]).size());
+    EXPECT_EQ(3, DotBoxes(reassigned.pages[0])[0].width);
 
     const Printed margin = Print(ESC + "Q" + N(1) + ESC + "K" + N(10) + N(0) + std::string(10, '\x80'));
-    ASSERT_EQ(DotBoxes(margin.pages[0]).size(), 1u);
-    EXPECT_EQ(DotBoxes(margin.pages[0])[0].width, 72);
+    ASSERT_EQ(1u, DotBoxes(margin.pages[0]).size());
+    EXPECT_EQ(72, DotBoxes(margin.pages[0])[0].width);
 }
 
 TEST(Images, ImageDataIsNeverReadAsCommands)
 {
     const Printed printed = Print(ESC + "K" + N(3) + N(0) + ESC + "E" + ESC + "X");
     const std::vector<Glyph> x = Find(printed, U'X');
-    ASSERT_EQ(x.size(), 1u);
+    ASSERT_EQ(1u, x.size());
     EXPECT_EQ(x[0].x, homeX + 36);
     EXPECT_FALSE(x[0].run->bold);
 }
@@ -94,12 +95,12 @@ TEST(Images, UnknownModesAreSkippedByTheirColumns)
 {
     const Printed printed = Print(ESC + "*" + N(10) + N(2) + N(0) + "AB" + ESC + "*" + N(10) + N(1) + N(0) + "CX");
     const std::vector<Glyph> x = Find(printed, U'X');
-    ASSERT_EQ(x.size(), 1u);
-    EXPECT_EQ(x[0].x, homeX);
-    EXPECT_EQ(PageText(printed.pages[0]), U"X|");
-    ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].offset, 0);
-    EXPECT_EQ(printed.warnings[0].text, "ESC * image mode 10 not known, skipped");
+    ASSERT_EQ(1u, x.size());
+    EXPECT_EQ(homeX, x[0].x);
+    EXPECT_EQ(U"X|", PageText(printed.pages[0]));
+    ASSERT_EQ(1u, printed.warnings.size());
+    EXPECT_EQ(0, printed.warnings[0].offset);
+    EXPECT_EQ("ESC * image mode 10 not known, skipped", printed.warnings[0].text);
 }
 
 TEST(Images, AnImageCutOffByTheEndIsDroppedWithAWarning)
@@ -108,12 +109,12 @@ TEST(Images, AnImageCutOffByTheEndIsDroppedWithAWarning)
     // run it had closed.
     const Printed printed = Print("A" + ESC + "K" + N(1) + N(0) + N(0x80) + ESC + "K" + N(5) + N(0) + N(0xFF) +
                                   N(0x00) + N(0xFF));
-    ASSERT_EQ(printed.pages.size(), 1u);
-    ASSERT_EQ(DotBoxes(printed.pages[0]).size(), 1u);
-    EXPECT_EQ(DotBoxes(printed.pages[0])[0].width, 12);
-    ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].offset, 6);
-    EXPECT_EQ(printed.warnings[0].text, "ESC K cut off by the end of the input, dropped");
+    ASSERT_EQ(1u, printed.pages.size());
+    ASSERT_EQ(1u, DotBoxes(printed.pages[0]).size());
+    EXPECT_EQ(12, DotBoxes(printed.pages[0])[0].width);
+    ASSERT_EQ(1u, printed.warnings.size());
+    EXPECT_EQ(6, printed.warnings[0].offset);
+    EXPECT_EQ("ESC K cut off by the end of the input, dropped", printed.warnings[0].text);
 }
 }  // namespace
 
@@ -129,10 +130,10 @@ TEST(Images, ADotPrintedTwiceIsOneDot)
     const std::string image = Image(ESC + "L", "\xF0\x0F\xFF");
     const Printed once = Print(image);
     const Printed twice = Print(image + "\r" + image + "\r" + image);
-    ASSERT_EQ(once.pages.size(), 1u);
-    ASSERT_EQ(twice.pages.size(), 1u);
+    ASSERT_EQ(1u, once.pages.size());
+    ASSERT_EQ(1u, twice.pages.size());
     EXPECT_EQ(Describe(twice.pages[0]), Describe(once.pages[0]));
-    EXPECT_EQ(twice.pages[0].dots.size(), 1u);
+    EXPECT_EQ(1u, twice.pages[0].dots.size());
 }
 
 TEST(Images, InterleavedPassesGiveTheRasterOfTheirCombinedPattern)
@@ -163,7 +164,7 @@ TEST(Images, InterleavedPassesGiveTheRasterOfTheirCombinedPattern)
         three += Image(ESC + "*" + N(3), cols) + "\r" + ESC + "J" + N(1);
     }
     const Printed interleaved = Print(three);
-    ASSERT_EQ(interleaved.pages.size(), 1u);
+    ASSERT_EQ(1u, interleaved.pages.size());
     for (int pass = 0; pass < 3; ++pass) {
         const std::int32_t x = homeX + 3 * pass, top = homeY + 5 * pass;
         for (std::int32_t dx : {0, 2}) {
@@ -186,9 +187,9 @@ TEST(Images, EveryDensityLandsOnItsExactCellsOnOneSheet)
     const std::string stream = Image(ESC + "K", "\x80") + "\r" + ESC + "\x0F" + "A" + Image(ESC + "*" + N(7), std::string("\x80\x00\x80", 3)) +
                                "\r" + ESC + "+" + N(1) + "\n" + ESC + "$" + N(60) + N(0) + Image(ESC + "*" + N(40), std::string("\x80\x00\x00\x00\x00\x00\x80\x00\x00", 9), 3);
     const Printed printed = Print(stream, lq);
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     const Page& page = printed.pages[0];
-    ASSERT_EQ(page.dots.size(), 1u);
+    ASSERT_EQ(1u, page.dots.size());
     struct Dot {
         std::int32_t x, y, width, height;
     };
@@ -222,10 +223,10 @@ TEST(Images, ASheetOfDenseBandsKeepsEveryDot)
     for (int line = 0; line < 90; ++line)
         stream += band + "\r" + ESC + "J" + N(1) + band + "\r" + ESC + "J" + N(1) + band + "\r" + ESC + "J" + N(22);
     const Printed printed = Print(stream);
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     EXPECT_TRUE(printed.warnings.empty());
     const Page& page = printed.pages[0];
-    ASSERT_EQ(page.dots.size(), 1u);
+    ASSERT_EQ(1u, page.dots.size());
     // The last band's last column, and nothing right of it.
     const std::int32_t lastTop = homeY + 89 * 120;
     EXPECT_TRUE(Inked(page, homeX + 1920 * 3 - 1, lastTop + 129));
@@ -235,27 +236,28 @@ TEST(Images, ASheetOfDenseBandsKeepsEveryDot)
     EXPECT_LE(std::int64_t(r.columns) * r.rows, 6120 / 3 * 11880 / 5 + 2048);
 }
 
-// Every ink at grids that refine to single units, from the top of a tall
-// sheet to far down it: more than the sheet may hold, so bounded all the
-// same, with one warning.
+// Every ink at grids that refine to 1/3600 in each way (moves in ESC ( U's
+// unit), from the top of a tall sheet to far down it: more than the sheet
+// may hold, so bounded all the same, with one warning.
 TEST(Images, DotsOfEveryInkAtAnyGridStayWithinTheSheetsBudget)
 {
     PaperSetup tall;
     tall.family = PrinterFamily::TwentyFourPin;
     tall.sheetHeight = 40 * UnitsPerInchY;
-    std::string stream;
+    std::string stream = ESC + "(U" + N(1) + N(0) + N(1);
     for (int ink = 0; ink < 7; ++ink) {
         stream += ESC + "r" + N(ink);
         for (int block = 0; block < 2; ++block) {
             for (int move = 0; move < 40; ++move)
-                stream += ESC + "\\" + N(move % 2 ? 1 : 3) + N(0) + Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC +
-                          "J" + N(1 + move % 3) + ESC + "3" + N(1) + "\n";
+                stream += ESC + "(\\" + N(4) + N(0) + N(0x10) + N(0x0E) + N(move % 2 ? 1 : 3) + N(0) +
+                          Image(ESC + "*" + N(move % 8), "\xFF\x81") + ESC + "(v" + N(2) + N(0) + N(1 + move % 3) + N(0) +
+                          ESC + "3" + N(1) + "\n";
             // 25 inches down, then back to the top for the next ink.
             for (int feed = 0; feed < 18 && block == 0; ++feed) stream += ESC + "J" + N(250);
         }
         for (int feed = 0; feed < 18; ++feed) stream += ESC + "j" + N(250);
     }
-    const Printed printed = Print(stream, tall);
+    const Printed printed = PrintInModelUnits(stream, tall);
     ASSERT_GE(printed.pages.size(), 1u);
     std::int64_t cells = 0;
     for (const DotRaster& r : printed.pages[0].dots) cells += CellsHeld(r);
@@ -273,21 +275,22 @@ TEST(Images, ARasterMadeFinerAtTheSheetsEdgeKeepsNoCellOffIt)
 {
     PaperSetup setup;
     setup.family = PrinterFamily::TwentyFourPin;
-    setup.sheetWidth = 2005;
+    constexpr std::int32_t width = 2005;
+    setup.sheetWidth = width * testScaleX;
     const Printed printed = Print(Image(ESC + "K", std::string(200, '\xFF')) + "\r" +
                                   Image(ESC + "*" + N(40), std::string("\x80\x00\x00", 3), 3), setup);
-    ASSERT_EQ(printed.pages.size(), 1u);
-    ASSERT_EQ(printed.pages[0].dots.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
+    ASSERT_EQ(1u, printed.pages[0].dots.size());
     const DotRaster& r = printed.pages[0].dots[0];
-    EXPECT_EQ(r.cellWidth, 2);
-    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, setup.sheetWidth);
+    EXPECT_EQ(2, r.cellWidth);
+    EXPECT_LT(r.left + std::int64_t(r.columns - 1) * r.cellWidth, width);
     EXPECT_TRUE(Inked(printed.pages[0], 2004, homeY));
 }
 }  // namespace
 
 namespace {
 // Random columns, 21 of them: taken eight at a time and one by one, each
-// pin's dot in its own cell, for one, two and three bytes a column.
+// pin's dot in its own cell, for one, two and three bytes per column.
 TEST(Images, EveryPinOfEveryColumnLandsOnItsCell)
 {
     struct ModeCase {

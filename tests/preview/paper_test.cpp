@@ -49,20 +49,20 @@ TEST(Paper, PageLengthAndFormFeedPlaceTheSheets)
     };
     for (const SheetCase& c : cases) {
         const Printed printed = Print(c.bytes);
-        ASSERT_EQ(printed.pages.size(), c.pages) << c.bytes;
+        ASSERT_EQ(c.pages, printed.pages.size()) << c.bytes;
         for (std::size_t i = 0; i < printed.pages.size(); ++i) {
             EXPECT_EQ(printed.pages[i].number, int(i + 1));
-            EXPECT_EQ(printed.pages[i].width, 6120);
-            EXPECT_EQ(printed.pages[i].height, 11880);
+            EXPECT_EQ(6120, printed.pages[i].width);
+            EXPECT_EQ(11880, printed.pages[i].height);
         }
         const std::vector<Glyph> x = Find(printed, U'X');
         if (c.baselineOfX == 0) {
             EXPECT_TRUE(x.empty());
             continue;
         }
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
-        EXPECT_EQ(x[0].page, c.pageOfX) << c.bytes;
-        EXPECT_EQ(x[0].baseline, c.baselineOfX) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
+        EXPECT_EQ(c.pageOfX, x[0].page) << c.bytes;
+        EXPECT_EQ(c.baselineOfX, x[0].baseline) << c.bytes;
         // The sheets before X's own are blank unless something else is on them.
         for (const Page& page : printed.pages)
             EXPECT_EQ(page.blank, page.texts.empty() && page.rules.empty() && page.dots.empty()) << c.bytes;
@@ -73,49 +73,49 @@ TEST(Paper, NothingPrintedGivesOneBlankSheetAndSaysSo)
 {
     for (const std::string& bytes : {std::string(), std::string("   \r\n\f\f"), N(0) + N(7)}) {
         const Printed printed = Print(bytes);
-        ASSERT_EQ(printed.pages.size(), 1u);
+        ASSERT_EQ(1u, printed.pages.size());
         EXPECT_TRUE(printed.pages[0].texts.empty());
         EXPECT_TRUE(printed.pages[0].blank);
-        ASSERT_EQ(printed.warnings.size(), 1u);
-        EXPECT_EQ(printed.warnings[0].offset, -1);
-        EXPECT_EQ(printed.warnings[0].text, "nothing printed");
+        ASSERT_EQ(1u, printed.warnings.size());
+        EXPECT_EQ(-1, printed.warnings[0].offset);
+        EXPECT_EQ("nothing printed", printed.warnings[0].text);
     }
 }
 
 TEST(Paper, ALineAcrossThePerforationShowsOnBothSheets)
 {
     PaperSetup setup;
-    setup.sheetHeight = 1080;
-    setup.offsetY = 1000;
+    setup.sheetHeight = 1080 * testScaleY;
+    setup.offsetY = 1000 * testScaleY;
     const Printed text = Print(ESC + "-1X", setup);
     const std::vector<Glyph> x = Find(text, U'X');
-    ASSERT_EQ(x.size(), 2u);
-    EXPECT_EQ(x[0].page, 1);
-    EXPECT_EQ(x[0].baseline, 1105);
-    EXPECT_EQ(x[1].page, 2);
-    EXPECT_EQ(x[1].baseline, 25);
-    ASSERT_EQ(text.pages.size(), 2u);
+    ASSERT_EQ(2u, x.size());
+    EXPECT_EQ(1, x[0].page);
+    EXPECT_EQ(1105, x[0].baseline);
+    EXPECT_EQ(2, x[1].page);
+    EXPECT_EQ(25, x[1].baseline);
+    ASSERT_EQ(2u, text.pages.size());
     EXPECT_TRUE(text.pages[0].rules.empty());
-    ASSERT_EQ(text.pages[1].rules.size(), 1u);
-    EXPECT_EQ(text.pages[1].rules[0].y, 1120 - 1080);
+    ASSERT_EQ(1u, text.pages[1].rules.size());
+    EXPECT_EQ(1120 - 1080, text.pages[1].rules[0].y);
 
-    setup.offsetY = 1070;
+    setup.offsetY = 1070 * testScaleY;
     const Printed dots = Print(ESC + "K" + N(1) + N(0) + N(0x80), setup);
-    ASSERT_EQ(dots.pages.size(), 2u);
-    ASSERT_EQ(DotBoxes(dots.pages[0]).size(), 1u);
-    ASSERT_EQ(DotBoxes(dots.pages[1]).size(), 1u);
-    EXPECT_EQ(DotBoxes(dots.pages[0])[0].y, 1070);
-    EXPECT_EQ(DotBoxes(dots.pages[0])[0].height, 10);
-    EXPECT_EQ(DotBoxes(dots.pages[1])[0].y, 0);
-    EXPECT_EQ(DotBoxes(dots.pages[1])[0].height, 5);
+    ASSERT_EQ(2u, dots.pages.size());
+    ASSERT_EQ(1u, DotBoxes(dots.pages[0]).size());
+    ASSERT_EQ(1u, DotBoxes(dots.pages[1]).size());
+    EXPECT_EQ(1070, DotBoxes(dots.pages[0])[0].y);
+    EXPECT_EQ(10, DotBoxes(dots.pages[0])[0].height);
+    EXPECT_EQ(0, DotBoxes(dots.pages[1])[0].y);
+    EXPECT_EQ(5, DotBoxes(dots.pages[1])[0].height);
 }
 
 TEST(Paper, TextPastTheSheetsEdgeIsLeftOut)
 {
     const Printed printed = Print(ESC + "Q" + N(255) + std::string(100, 'A'));
-    ASSERT_EQ(printed.pages.size(), 1u);
-    ASSERT_EQ(printed.pages[0].texts.size(), 1u);
-    EXPECT_EQ(printed.pages[0].texts[0].text.size(), 83u);  // the last starts at 180 + 82 * 72 < 6120
+    ASSERT_EQ(1u, printed.pages.size());
+    ASSERT_EQ(1u, printed.pages[0].texts.size());
+    EXPECT_EQ(83u, printed.pages[0].texts[0].text.size());  // the last starts at 180 + 82 * 72 < 6120
 }
 
 TEST(Paper, EachSheetIsHandedOnOnceFinished)
@@ -131,9 +131,9 @@ TEST(Paper, EachSheetIsHandedOnOnceFinished)
         EXPECT_EQ(numbers.size(), std::size_t(i - 1));
         FeedPrinter(printer, reinterpret_cast<const std::uint8_t*>("\f"), 1);
         ASSERT_EQ(numbers.size(), std::size_t(i));
-        EXPECT_EQ(numbers.back(), i);
+        EXPECT_EQ(i, numbers.back());
     }
     EndPrinter(printer);
-    EXPECT_EQ(numbers.size(), 50u);
+    EXPECT_EQ(50u, numbers.size());
 }
 }  // namespace

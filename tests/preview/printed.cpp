@@ -6,6 +6,13 @@
 
 Printed Print(std::string_view bytes, const PaperSetup& setup, std::size_t piece)
 {
+    Printed printed = PrintInModelUnits(bytes, setup, piece);
+    for (Page& page : printed.pages) page = PageInTestUnits(page);
+    return printed;
+}
+
+Printed PrintInModelUnits(std::string_view bytes, const PaperSetup& setup, std::size_t piece)
+{
     Printed printed;
     PrinterSinks sinks;
     sinks.page = [&](const Page& page) { printed.pages.push_back(page); };

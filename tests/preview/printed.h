@@ -5,15 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "printer.h"
+#include "preview/model/printer.h"
+#include "testunits.h"
 
 struct Printed {
     std::vector<Page> pages;
     std::vector<PrinterWarning> warnings;
 };
 
-// The stream fed whole, or in pieces of `piece` bytes.
+// The stream fed whole, or in pieces of `piece` bytes; the pages in test
+// units (testunits.h), or in the model's own.
 Printed Print(std::string_view bytes, const PaperSetup& setup = PaperSetup{}, std::size_t piece = 0);
+Printed PrintInModelUnits(std::string_view bytes, const PaperSetup& setup = PaperSetup{}, std::size_t piece = 0);
 
 // One printed character and where it lies.
 struct Glyph {
@@ -34,9 +37,10 @@ bool Inked(const Page& page, std::int32_t x, std::int32_t y);
 // Everything on the page, for comparing two runs.
 std::string Describe(const Page& page);
 
-// The defaults of PaperSetup: where column 0 and the first top of form lie.
-constexpr std::int32_t homeX = UnitsPerInchX / 4;
-constexpr std::int32_t homeY = UnitsPerInchY / 4;
+// The defaults of PaperSetup, in test units: where column 0 and the first
+// top of form lie.
+constexpr std::int32_t homeX = UnitsPerInchX / 4 / testScaleX;
+constexpr std::int32_t homeY = UnitsPerInchY / 4 / testScaleY;
 // The normal glyph's baseline below the head.
 constexpr std::int32_t baselineDrop = 105;
 

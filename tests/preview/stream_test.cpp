@@ -18,7 +18,7 @@ TEST(Stream, SkippedAndCutOffCommandsAreNamedWithTheirOffset)
         {"AB" + ESC + N(0x9B) + "C" + ESC + N(0x9B) + "D", U"ABCD|", {{2, "ESC 0x9B not known, skipped"}}},
         {ESC + "zA" + ESC + "~B" + ESC + "zC", U"ABC|", {{0, "ESC z not known, skipped"}, {3, "ESC ~ not known, skipped"}}},
         {ESC + N(0x0C) + "A", U"A|", {{0, "ESC FF not known, skipped"}}},
-        {"X" + ESC + "(C" + N(2) + N(0) + "ABY", U"XY|", {{1, "ESC ( C not known, skipped"}}},
+        {"X" + ESC + "(Z" + N(2) + N(0) + "ABY", U"XY|", {{1, "ESC ( Z not known, skipped"}}},
         {ESC + "(" + N(0x01) + N(0) + N(0) + "Y", U"Y|", {{0, "ESC ( SOH not known, skipped"}}},
         {ESC + "&" + N(0) + "AB" + std::string(24, 'z') + "X", U"X|", {{0, "ESC & downloaded characters not drawn, skipped"}}},
         {ESC + "&" + N(0) + "AA" + N(0) + N(2) + N(0) + "zzzzzzX", U"X|",
@@ -32,26 +32,26 @@ TEST(Stream, SkippedAndCutOffCommandsAreNamedWithTheirOffset)
          {{5, "double strike on bold drawn as bold"}, {7, "proportional spacing drawn at fixed pitch"}}},
         {ESC + "C" + N(0) + N(127) + "A" + ESC + "C" + N(0) + N(23) + ESC + "C" + N(128) + "B", U"AB|",
          {{0, "ESC C 0 127 page length out of range, ignored"}}},
-        {ESC + "." + N(0) + N(20) + N(20) + N(1) + N(16) + N(0) + "zzX", U"X|", {{0, "ESC . raster graphics not drawn, skipped"}}},
-        {ESC + "." + N(1) + N(20) + N(20) + N(2) + N(24) + N(0) + N(0xFE) + "z" + N(2) + "zzzX", U"X|",
-         {{0, "ESC . raster graphics not drawn, skipped"}}},
+        {ESC + "." + N(0) + N(20) + N(20) + N(1) + N(16) + N(0) + "zzX", U"X|", {}},
+        {ESC + "." + N(1) + N(20) + N(20) + N(2) + N(24) + N(0) + N(0xFE) + "z" + N(2) + "zzzX", U"X|", {}},
         {ESC + "B" + N(2) + N(4) + N(0) + ESC + "b" + N(0) + N(1) + N(0) + "X", U"X|", {}},
         {"X" + ESC, U"X|", {{1, "ESC cut off by the end of the input, dropped"}}},
         {"X" + ESC + "3", U"X|", {{1, "ESC 3 cut off by the end of the input, dropped"}}},
         {"X" + ESC + "C" + N(0), U"X|", {{1, "ESC C cut off by the end of the input, dropped"}}},
         {"X" + ESC + "D" + N(1) + N(2), U"X|", {{1, "ESC D cut off by the end of the input, dropped"}}},
-        {"X" + ESC + "(C" + N(9) + N(0) + "A", U"X|",
-         {{1, "ESC ( C not known, skipped"}, {1, "ESC ( cut off by the end of the input, dropped"}}},
+        {"X" + ESC + "(Z" + N(9) + N(0) + "A", U"X|",
+         {{1, "ESC ( Z not known, skipped"}, {1, "ESC ( cut off by the end of the input, dropped"}}},
+        {"X" + ESC + "(C" + N(4) + N(0) + "A", U"X|", {{1, "ESC ( cut off by the end of the input, dropped"}}},
     };
     for (const WarningCase& c : cases) {
         PaperSetup setup;
         setup.family = c.family;
         const Printed printed = Print(c.bytes, setup);
-        ASSERT_EQ(printed.pages.size(), 1u) << c.bytes;
-        EXPECT_EQ(PageText(printed.pages[0]), c.text) << c.bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << c.bytes;
+        EXPECT_EQ(c.text, PageText(printed.pages[0])) << c.bytes;
         std::vector<std::pair<std::int64_t, std::string>> warnings;
         for (const PrinterWarning& w : printed.warnings) warnings.emplace_back(w.offset, w.text);
-        EXPECT_EQ(warnings, c.warnings) << c.bytes;
+        EXPECT_EQ(c.warnings, warnings) << c.bytes;
     }
 }
 
@@ -83,13 +83,13 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
     const std::string stream = Mixed();
     const std::string whole = Pages(Print(stream));
     ASSERT_GE(Print(stream).pages.size(), 3u);
-    EXPECT_EQ(Pages(Print(stream, PaperSetup{}, 1)), whole);
-    EXPECT_EQ(Pages(Print(stream, PaperSetup{}, 7)), whole);
+    EXPECT_EQ(whole, Pages(Print(stream, PaperSetup{}, 1)));
+    EXPECT_EQ(whole, Pages(Print(stream, PaperSetup{}, 7)));
     // Cut in two at every byte.
     for (std::size_t cut = 1; cut < stream.size(); ++cut) {
         Printed printed;
         PrinterSinks sinks;
-        sinks.page = [&](const Page& page) { printed.pages.push_back(page); };
+        sinks.page = [&](const Page& page) { printed.pages.push_back(PageInTestUnits(page)); };
         sinks.warning = [&](const PrinterWarning& w) { printed.warnings.push_back(w); };
         PrinterModel printer;
         StartPrinter(printer, PaperSetup{}, sinks);
@@ -97,7 +97,7 @@ TEST(Stream, PiecesOfAnySizeGiveTheSamePages)
         FeedPrinter(printer, data, cut);
         FeedPrinter(printer, data + cut, stream.size() - cut);
         EndPrinter(printer);
-        ASSERT_EQ(Pages(printed), whole) << "cut at " << cut;
+        ASSERT_EQ(whole, Pages(printed)) << "cut at " << cut;
     }
 }
 
@@ -107,15 +107,15 @@ TEST(Stream, HostileStreamsStayBounded)
     std::string overprint;
     for (int i = 0; i < 300000; ++i) overprint += "A\r";
     const Printed printed = Print(overprint, PaperSetup{}, 4096);
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     EXPECT_LE(printed.pages[0].texts.size(), 250000u);
-    ASSERT_EQ(printed.warnings.size(), 1u);
-    EXPECT_EQ(printed.warnings[0].text, "more than 250000 text runs on one page, the rest dropped");
+    ASSERT_EQ(1u, printed.warnings.size());
+    EXPECT_EQ("more than 250000 text runs on one page, the rest dropped", printed.warnings[0].text);
 
     // A flood of NULs, then text where it belongs.
     const std::vector<Glyph> x = Find(Print(std::string(100000, '\0') + "X"), U'X');
-    ASSERT_EQ(x.size(), 1u);
-    EXPECT_EQ(x[0].x, homeX);
+    ASSERT_EQ(1u, x.size());
+    EXPECT_EQ(homeX, x[0].x);
 }
 
 struct FamilyCase {
@@ -138,7 +138,7 @@ TEST(Stream, TheFamilyComesFromTheFirst64KB)
         {std::string(64 * 1024, 'A') + ESC + "+" + N(30), nine},
     };
     for (const FamilyCase& c : cases)
-        EXPECT_EQ(DetectFamily(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()), c.family)
+        EXPECT_EQ(c.family, DetectFamily(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()))
             << c.bytes;
 }
 }  // namespace

@@ -68,10 +68,10 @@ TEST(Printer, PitchesMarginsAndTabsPlaceEachCharacter)
     for (const AcrossCase& c : cases) {
         const Printed printed = Print(c.bytes);
         const std::vector<Glyph> x = Find(printed, U'X');
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
-        EXPECT_EQ(x[0].x, c.x) << c.bytes;
-        EXPECT_EQ(x[0].run->advance, c.advance) << c.bytes;
-        EXPECT_EQ(x[0].run->gap, c.gap) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
+        EXPECT_EQ(c.x, x[0].x) << c.bytes;
+        EXPECT_EQ(c.advance, x[0].run->advance) << c.bytes;
+        EXPECT_EQ(c.gap, x[0].run->gap) << c.bytes;
         EXPECT_EQ(x[0].baseline, homeY + baselineDrop + c.lineDown * 180) << c.bytes;
     }
 }
@@ -79,8 +79,8 @@ TEST(Printer, PitchesMarginsAndTabsPlaceEachCharacter)
 TEST(Printer, CancelledLineIsNotPrinted)
 {
     const Printed printed = Print("ABC\x18X\r\nD");
-    ASSERT_EQ(printed.pages.size(), 1u);
-    EXPECT_EQ(PageText(printed.pages[0]), U"X|D|");
+    ASSERT_EQ(1u, printed.pages.size());
+    EXPECT_EQ(U"X|D|", PageText(printed.pages[0]));
 }
 
 struct DownCase {
@@ -112,9 +112,9 @@ TEST(Printer, LineSpacingAndFeedsMoveTheHeadDown)
     };
     for (const DownCase& c : cases) {
         const std::vector<Glyph> x = Find(Print(c.bytes), U'X');
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
-        EXPECT_EQ(x[0].baseline, c.baseline) << c.bytes;
-        EXPECT_EQ(x[0].x, c.x) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
+        EXPECT_EQ(c.baseline, x[0].baseline) << c.bytes;
+        EXPECT_EQ(c.x, x[0].x) << c.bytes;
     }
 }
 
@@ -130,9 +130,9 @@ TEST(Printer, TwentyFourPinPrintersCountOtherUnits)
     setup.family = PrinterFamily::TwentyFourPin;
     for (const DownCase& c : cases) {
         const std::vector<Glyph> x = Find(Print(c.bytes, setup), U'X');
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
-        EXPECT_EQ(x[0].baseline, c.baseline) << c.bytes;
-        EXPECT_EQ(x[0].x, c.x) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
+        EXPECT_EQ(c.baseline, x[0].baseline) << c.bytes;
+        EXPECT_EQ(c.x, x[0].x) << c.bytes;
     }
 }
 
@@ -182,41 +182,41 @@ TEST(Printer, StylesReachTheRuns)
     for (const StyleCase& c : cases) {
         const Printed printed = Print(c.bytes);
         const std::vector<Glyph> x = Find(printed, U'X');
-        ASSERT_EQ(x.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, x.size()) << c.bytes;
         const TextRun& run = *x[0].run;
-        EXPECT_EQ(run.bold, c.bold) << c.bytes;
-        EXPECT_EQ(run.italic, c.italic) << c.bytes;
-        EXPECT_EQ(run.size, c.size) << c.bytes;
-        EXPECT_EQ(run.baseline, c.baseline) << c.bytes;
-        EXPECT_EQ(run.color, c.color) << c.bytes;
-        EXPECT_EQ(run.serif, c.serif) << c.bytes;
+        EXPECT_EQ(c.bold, run.bold) << c.bytes;
+        EXPECT_EQ(c.italic, run.italic) << c.bytes;
+        EXPECT_EQ(c.size, run.size) << c.bytes;
+        EXPECT_EQ(c.baseline, run.baseline) << c.bytes;
+        EXPECT_EQ(c.color, run.color) << c.bytes;
+        EXPECT_EQ(c.serif, run.serif) << c.bytes;
     }
 }
 
 TEST(Printer, UnderlineIsOneRuleUnderTheCharactersAndTheSpacesBetween)
 {
     const Printed printed = Print("a" + ESC + "-1AB C" + ESC + "-0d " + ESC + "-" + N(1) + ESC + " " + N(1) + "EF");
-    ASSERT_EQ(printed.pages.size(), 1u);
+    ASSERT_EQ(1u, printed.pages.size());
     const std::vector<Box>& rules = printed.pages[0].rules;
-    ASSERT_EQ(rules.size(), 2u);
-    EXPECT_EQ(rules[0].x, 252);
-    EXPECT_EQ(rules[0].width, 4 * 72);
-    EXPECT_EQ(rules[0].y, 375 + 15);
-    EXPECT_EQ(rules[0].height, 15);
-    EXPECT_EQ(rules[1].x, 180 + 7 * 72);
-    EXPECT_EQ(rules[1].width, 2 * 72 + 6);
-    EXPECT_EQ(PageText(printed.pages[0]), U"a|AB C|d |EF|");
+    ASSERT_EQ(2u, rules.size());
+    EXPECT_EQ(252, rules[0].x);
+    EXPECT_EQ(4 * 72, rules[0].width);
+    EXPECT_EQ(375 + 15, rules[0].y);
+    EXPECT_EQ(15, rules[0].height);
+    EXPECT_EQ(180 + 7 * 72, rules[1].x);
+    EXPECT_EQ(2 * 72 + 6, rules[1].width);
+    EXPECT_EQ(U"a|AB C|d |EF|", PageText(printed.pages[0]));
 
-    EXPECT_EQ(Print(ESC + "!" + N(0x80) + "AB").pages[0].rules.size(), 1u);
-    EXPECT_EQ(Print(ESC + "!" + N(0x80) + ESC + "!" + N(0) + "AB").pages[0].rules.size(), 0u);
-    EXPECT_EQ(Print(ESC + "-1   ").pages[0].rules.size(), 1u);  // underlined blanks print
+    EXPECT_EQ(1u, Print(ESC + "!" + N(0x80) + "AB").pages[0].rules.size());
+    EXPECT_EQ(0u, Print(ESC + "!" + N(0x80) + ESC + "!" + N(0) + "AB").pages[0].rules.size());
+    EXPECT_EQ(1u, Print(ESC + "-1   ").pages[0].rules.size());  // underlined blanks print
 }
 
 TEST(Printer, RunsSplitWhereTheStyleChanges)
 {
     const Printed printed = Print("ab" + ESC + "Ecd" + ESC + "Fe  f");
-    ASSERT_EQ(printed.pages.size(), 1u);
-    EXPECT_EQ(PageText(printed.pages[0]), U"ab|cd|e  f|");
+    ASSERT_EQ(1u, printed.pages.size());
+    EXPECT_EQ(U"ab|cd|e  f|", PageText(printed.pages[0]));
 }
 
 struct TableCase {
@@ -250,35 +250,35 @@ TEST(Printer, CharacterTablesAndNationalSets)
     };
     for (const TableCase& c : cases) {
         const Printed printed = Print(c.bytes);
-        ASSERT_EQ(printed.pages.size(), 1u) << c.bytes;
-        ASSERT_EQ(printed.pages[0].texts.size(), 1u) << c.bytes;
+        ASSERT_EQ(1u, printed.pages.size()) << c.bytes;
+        ASSERT_EQ(1u, printed.pages[0].texts.size()) << c.bytes;
         const TextRun& run = printed.pages[0].texts[0];
         EXPECT_EQ(run.text, std::u32string(1, c.shown)) << c.bytes;
-        EXPECT_EQ(run.italic, c.italic) << c.bytes;
+        EXPECT_EQ(c.italic, run.italic) << c.bytes;
     }
 }
 
 TEST(Printer, ControlCodesPrintNothing)
 {
     const Printed printed = Print(Stream("A\x07\x7f") + N(0) + "\x01\x1a\x1c" + N(0x90) + "B");
-    ASSERT_EQ(printed.pages.size(), 1u);
-    EXPECT_EQ(PageText(printed.pages[0]), U"A\u00C9B|");  // 0x90 is É in code page 437
+    ASSERT_EQ(1u, printed.pages.size());
+    EXPECT_EQ(U"A\u00C9B|", PageText(printed.pages[0]));  // 0x90 is É in code page 437
     const Printed italic = Print(ESC + "t" + N(0) + "A" + N(0x90) + "B");
-    EXPECT_EQ(PageText(italic.pages[0]), U"AB|");
+    EXPECT_EQ(U"AB|", PageText(italic.pages[0]));
 }
 
 // ESC I 1: the codes that are no commands print their glyphs of the table.
 TEST(Printer, PrintableControlCodesShowTheirGlyphs)
 {
     const std::string codes = N(0x01) + N(0x07) + N(0x10) + N(0x1C) + N(0x7F) + "\x0e";
-    EXPECT_EQ(PageText(Print(ESC + "I" + N(1) + codes + "A").pages[0]), U"\u263A\u25BA\u221F|A|");
-    EXPECT_EQ(PageText(Print(ESC + "I1" + N(0) + N(0x15) + N(0x1A) + "A").pages[0]), U" \u00A7\u2192A|");
-    EXPECT_EQ(PageText(Print(ESC + "I1" + ESC + "I0" + codes + "A").pages[0]), U"A|");
-    EXPECT_EQ(PageText(Print(ESC + "I1" + ESC + "@" + codes + "A").pages[0]), U"A|");
+    EXPECT_EQ(U"\u263A\u25BA\u221F|A|", PageText(Print(ESC + "I" + N(1) + codes + "A").pages[0]));
+    EXPECT_EQ(U" \u00A7\u2192A|", PageText(Print(ESC + "I1" + N(0) + N(0x15) + N(0x1A) + "A").pages[0]));
+    EXPECT_EQ(U"A|", PageText(Print(ESC + "I1" + ESC + "I0" + codes + "A").pages[0]));
+    EXPECT_EQ(U"A|", PageText(Print(ESC + "I1" + ESC + "@" + codes + "A").pages[0]));
     const Printed italic = Print(ESC + "I1" + ESC + "t" + N(0) + N(0x81) + N(0x90));
-    ASSERT_EQ(italic.pages[0].texts.size(), 1u);
-    EXPECT_EQ(italic.pages[0].texts[0].text, U"\u263A\u25BA");
+    ASSERT_EQ(1u, italic.pages[0].texts.size());
+    EXPECT_EQ(U"\u263A\u25BA", italic.pages[0].texts[0].text);
     EXPECT_TRUE(italic.pages[0].texts[0].italic);
-    EXPECT_EQ(PageText(Print(ESC + "I1" + N(0x90)).pages[0]), U"\u00C9|");
+    EXPECT_EQ(U"\u00C9|", PageText(Print(ESC + "I1" + N(0x90)).pages[0]));
 }
 }  // namespace

@@ -36,12 +36,12 @@ TEST(ReadEntryLine, FieldsFollowTheValuesJustRead)
         std::string line = EntryLine(c.fromColumn40, "A name");
         ASSERT_TRUE(ReadEntryLine(line, entry)) << c.fromColumn40;
         EXPECT_EQ(Text(entry.name), line.substr(0, 39));
-        EXPECT_EQ(entry.codes[0], c.code1) << c.fromColumn40;
-        EXPECT_EQ(entry.codes[1], c.code2) << c.fromColumn40;
-        EXPECT_EQ(entry.codes[2], c.code3) << c.fromColumn40;
+        EXPECT_EQ(c.code1, entry.codes[0]) << c.fromColumn40;
+        EXPECT_EQ(c.code2, entry.codes[1]) << c.fromColumn40;
+        EXPECT_EQ(c.code3, entry.codes[2]) << c.fromColumn40;
         codeTable = CodeTable{};
         codeTable.entries[0] = entry;
-        EXPECT_EQ(Text(CodeString(1)), c.bytes) << c.fromColumn40;
+        EXPECT_EQ(c.bytes, Text(CodeString(1))) << c.fromColumn40;
     }
     codeTable = CodeTable{};
 }
@@ -59,11 +59,11 @@ TEST(ReadEntryLine, OtherLinesAreNoEntries)
 
 TEST(ReadCodeNumber, TakesTheFirstFiveDigits)
 {
-    EXPECT_EQ(ReadCodeNumber("a123b", 2), 123);
-    EXPECT_EQ(ReadCodeNumber("1234567", 1), 12345);
-    EXPECT_EQ(ReadCodeNumber("12 3", 3), NoCode);
-    EXPECT_EQ(ReadCodeNumber("12", 3), NoCode);
-    EXPECT_EQ(ReadCodeNumber("0", 1), 0);
+    EXPECT_EQ(123, ReadCodeNumber("a123b", 2));
+    EXPECT_EQ(12345, ReadCodeNumber("1234567", 1));
+    EXPECT_EQ(NoCode, ReadCodeNumber("12 3", 3));
+    EXPECT_EQ(NoCode, ReadCodeNumber("12", 3));
+    EXPECT_EQ(0, ReadCodeNumber("0", 1));
 }
 
 TEST(NumberTextLength, CountsTheDecimalText)
@@ -75,7 +75,7 @@ TEST(NumberTextLength, CountsTheDecimalText)
 TEST(CodeString, EmptyTableGivesThreeZeroBytes)
 {
     codeTable = CodeTable{};
-    for (int n : {1, 2, 15, 100}) EXPECT_EQ(Text(CodeString(n)), std::string(3, '\0')) << n;
+    for (int n : {1, 2, 15, 100}) EXPECT_EQ(std::string(3, '\0'), Text(CodeString(n))) << n;
 }
 
 class LoadCodeTableTest : public KeyFileTest {
@@ -95,21 +95,21 @@ TEST_F(LoadCodeTableTest, ReadsEntryLinesInFileOrder)
     for (int k = 2; k <= 101; ++k) lines.push_back(EntryLine(std::to_string(k)));
     lines.insert(lines.begin() + 4, "A comment line that is long enough: x 5");
     WriteFile("GLIM.KEY", KeyFileText(lines));
-    EXPECT_EQ(Load(), 0);
-    ASSERT_EQ(codeTable.count, 100);
-    EXPECT_EQ(Text(codeTable.entries[0].name), EntryLine("", "Bold"));
-    EXPECT_EQ(Text(CodeString(1)), "\x1b\x45");
-    EXPECT_EQ(codeTable.entries[1].codes[0], 2);
-    EXPECT_EQ(codeTable.entries[99].codes[0], 100);  // the 101st entry line is not read
+    EXPECT_EQ(0, Load());
+    ASSERT_EQ(100, codeTable.count);
+    EXPECT_EQ(EntryLine("", "Bold"), Text(codeTable.entries[0].name));
+    EXPECT_EQ("\x1b\x45", Text(CodeString(1)));
+    EXPECT_EQ(2, codeTable.entries[1].codes[0]);
+    EXPECT_EQ(100, codeTable.entries[99].codes[0]);  // the 101st entry line is not read
 }
 
 TEST_F(LoadCodeTableTest, LineFeedsAloneMakeOneLine)
 {
     WriteFile("GLIM.KEY", EntryLine("1") + "\n" + EntryLine("2") + "\n" + EntryLine("3") + "\n");
-    EXPECT_EQ(Load(), 0);
-    ASSERT_EQ(codeTable.count, 1);
-    EXPECT_EQ(codeTable.entries[0].codes[0], 1);
-    EXPECT_EQ(codeTable.entries[0].codes[1], LetterCode);  // column 42: the next name's "E"
+    EXPECT_EQ(0, Load());
+    ASSERT_EQ(1, codeTable.count);
+    EXPECT_EQ(1, codeTable.entries[0].codes[0]);
+    EXPECT_EQ(LetterCode, codeTable.entries[0].codes[1]);  // column 42: the next name's "E"
 }
 
 TEST_F(LoadCodeTableTest, FoundAlongPathInAnyCase)
@@ -117,15 +117,15 @@ TEST_F(LoadCodeTableTest, FoundAlongPathInAnyCase)
     std::filesystem::create_directories("keys");
     WriteFile("keys/Glim.Key", KeyFileText({EntryLine("7")}));
     setenv("PATH", ("/nonexistent::" + (dir / "keys").string()).c_str(), 1);
-    EXPECT_EQ(Load(), 0);
-    EXPECT_EQ(codeTable.count, 1);
+    EXPECT_EQ(0, Load());
+    EXPECT_EQ(1, codeTable.count);
 }
 
 TEST_F(LoadCodeTableTest, MissingFileLeavesTableEmptyAndScreenAlone)
 {
-    EXPECT_EQ(Load(), 0);
-    EXPECT_EQ(codeTable.count, 0);
-    EXPECT_EQ(ScreenRowTrimmed(22), "");
-    EXPECT_EQ(TestLog().keysRead, 0);
+    EXPECT_EQ(0, Load());
+    EXPECT_EQ(0, codeTable.count);
+    EXPECT_EQ("", ScreenRowTrimmed(22));
+    EXPECT_EQ(0, TestLog().keysRead);
 }
 }  // namespace

@@ -36,14 +36,14 @@ TEST_F(GlimprintRun, ListsTheSampleIntoLpt1Prn)
     PipedRun run = Run({});
     ASSERT_TRUE(run.status) << run.error;
     EXPECT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nPrinting ...\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ("* Print File: GLIM.KEY\nOPEN\nPrinting ...\n", run.out);
+    EXPECT_EQ("", run.err);
     std::string listing = Listing("LPT1.PRN");
     // Entries 14 and 3 of the sample, then the header around 15 and 13.
-    EXPECT_EQ(listing.substr(0, 30), std::string("\x1b@\r\n\x0e\x1bP   GLIMPRINT Code File: \x1b-\x01", 30));
+    EXPECT_EQ(std::string("\x1b@\r\n\x0e\x1bP   GLIMPRINT Code File: \x1b-\x01", 30), listing.substr(0, 30));
     EXPECT_NE(listing.find("     1 Italic off"), std::string::npos);
     EXPECT_NE(listing.find("\x1b" "4GLIM.KEY  -  print codes for Orvilline\x1b" "5\r\n"), std::string::npos);
-    EXPECT_EQ(listing.substr(listing.size() - 3), "\x0c\r\n");
+    EXPECT_EQ("\x0c\r\n", listing.substr(listing.size() - 3));
 }
 
 TEST_F(GlimprintRun, Lpt1NamesAFileOrACommand)
@@ -53,7 +53,7 @@ TEST_F(GlimprintRun, Lpt1NamesAFileOrACommand)
     PipedRun toCommand = Run({"LPT1=|cat >piped.prn"});
     ASSERT_TRUE(ExitedWith(toCommand.status, 0)) << DescribeExit(toCommand.status) << toCommand.err;
     EXPECT_EQ(Listing("piped.prn"), Listing("direct.prn"));
-    EXPECT_EQ(Listing("direct.prn").substr(0, 4), "\x1b@\r\n");
+    EXPECT_EQ("\x1b@\r\n", Listing("direct.prn").substr(0, 4));
     EXPECT_FALSE(std::filesystem::exists(dir.path / "LPT1.PRN"));
 }
 
@@ -76,7 +76,7 @@ TEST_F(GlimprintRun, PrinterFaultsEndWithTheirCode)
         PipedRun run = Run({c.lpt1});
         ASSERT_TRUE(run.status) << c.lpt1 << " did not end " << run.error;
         EXPECT_TRUE(ExitedWith(run.status, c.code)) << c.lpt1 << ": " << DescribeExit(run.status);
-        EXPECT_EQ(run.err.substr(0, std::string_view(c.report).size()), c.report) << c.lpt1;
+        EXPECT_EQ(c.report, run.err.substr(0, std::string_view(c.report).size())) << c.lpt1;
     }
 }
 
@@ -86,9 +86,9 @@ TEST_F(GlimprintRun, MissingKeyFileEndsWith1)
     std::filesystem::remove(dir.path / "GLIM.KEY");
     PipedRun run = Run({"PATH=/usr/bin:/bin"});
     EXPECT_TRUE(ExitedWith(run.status, 1)) << DescribeExit(run.status);
-    EXPECT_EQ(run.out, "* Print File: GLIM.KEY\nOPEN\nCan''t find GLIM.KEY\n");
-    EXPECT_EQ(run.err, "glimprint: GLIM.KEY: No such file or directory\n");
-    EXPECT_EQ(Listing("LPT1.PRN"), "");
+    EXPECT_EQ("* Print File: GLIM.KEY\nOPEN\nCan''t find GLIM.KEY\n", run.out);
+    EXPECT_EQ("glimprint: GLIM.KEY: No such file or directory\n", run.err);
+    EXPECT_EQ("", Listing("LPT1.PRN"));
 }
 }  // namespace
 
@@ -116,7 +116,7 @@ TEST_F(GlimprintRun, TerminatingSignalEndsALongListingIntoAFile)
     }
     kill(pid, SIGTERM);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_LT(listed(), 400000u * 72) << "the whole file was listed before the signal took effect";
 }

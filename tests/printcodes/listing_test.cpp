@@ -70,20 +70,20 @@ TEST_F(ListingTest, NumbersCodeLinesAndFramesTheOthers)
     lines.push_back(longLine);
     WriteFile("GLIM.KEY", KeyFileText(lines));
 
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(0, Run());
     const std::string pre = Code(2), post = Code(1);
     std::string body = pre + "Title line" + post + "\r\n" + "\r\n" + pre + "   " + post + "\r\n" + pre + text39 + post +
                        "\r\n" + pre + blankAt40 + post + "\r\n";
     for (int k = 1; k <= 15; ++k) body += Numbered(k, lines[k + 4]);
     body += Numbered(16, longLine.substr(0, 80));
-    EXPECT_EQ(Printed(), Stream(body, Code));
+    EXPECT_EQ(Stream(body, Code), Printed());
 
-    EXPECT_EQ(ScreenRowTrimmed(1), "* Print File: GLIM.KEY");
-    EXPECT_EQ(ScreenRowTrimmed(2), "OPEN");
-    EXPECT_EQ(ScreenRowTrimmed(3), "Printing ...");
-    EXPECT_EQ(ScreenRowTrimmed(4), "");
-    EXPECT_EQ(CursorColumn(), 1);
-    EXPECT_EQ(CursorRow(), 4);
+    EXPECT_EQ("* Print File: GLIM.KEY", ScreenRowTrimmed(1));
+    EXPECT_EQ("OPEN", ScreenRowTrimmed(2));
+    EXPECT_EQ("Printing ...", ScreenRowTrimmed(3));
+    EXPECT_EQ("", ScreenRowTrimmed(4));
+    EXPECT_EQ(1, CursorColumn());
+    EXPECT_EQ(4, CursorRow());
     EXPECT_EQ(TheScreen().cells[0][0].attr, TheScreen().startupAttr);
 }
 
@@ -94,44 +94,44 @@ TEST_F(ListingTest, StopsAfterTheHundredthCodeLine)
     lines.insert(lines.begin() + 100, "text after the hundredth");
     WriteFile("GLIM.KEY", KeyFileText(lines));
 
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(0, Run());
     std::string body;
     for (int k = 1; k <= 100; ++k) body += Numbered(k, lines[k - 1]);
     auto code = [](int k) { return std::string(1, char(k)); };
-    EXPECT_EQ(Printed(), Stream(body, code));
+    EXPECT_EQ(Stream(body, code), Printed());
 }
 
 TEST_F(ListingTest, MissingEntriesGiveThreeZeroBytes)
 {
     WriteFile("GLIM.KEY", KeyFileText({EntryLine("65 66"), "text"}));
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(0, Run());
     auto code = [](int k) { return k == 1 ? std::string("AB") : zeros; };
-    EXPECT_EQ(Printed(), Stream(Numbered(1, EntryLine("65 66")) + zeros + "text" + "AB\r\n", code));
+    EXPECT_EQ(Stream(Numbered(1, EntryLine("65 66")) + zeros + "text" + "AB\r\n", code), Printed());
 }
 
 TEST_F(ListingTest, EmptyKeyFile)
 {
     WriteFile("GLIM.KEY", "");
-    EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(Printed(), Stream("", [](int) { return zeros; }));
+    EXPECT_EQ(0, Run());
+    EXPECT_EQ(Stream("", [](int) { return zeros; }), Printed());
 }
 
 TEST_F(ListingTest, MissingKeyFilePrintsNothingAndFails)
 {
     const std::string notFound = std::string(program_invocation_short_name) + ": GLIM.KEY: No such file or directory\n";
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(TestLog().errorText, notFound);
-    EXPECT_EQ(ScreenRowTrimmed(1), "* Print File: GLIM.KEY");
-    EXPECT_EQ(ScreenRowTrimmed(2), "OPEN");
-    EXPECT_EQ(ScreenRowTrimmed(3), "Can''t find GLIM.KEY");
-    EXPECT_EQ(CursorRow(), 4);
+    EXPECT_EQ(1, Run());
+    EXPECT_EQ(notFound, TestLog().errorText);
+    EXPECT_EQ("* Print File: GLIM.KEY", ScreenRowTrimmed(1));
+    EXPECT_EQ("OPEN", ScreenRowTrimmed(2));
+    EXPECT_EQ("Can''t find GLIM.KEY", ScreenRowTrimmed(3));
+    EXPECT_EQ(4, CursorRow());
     EXPECT_TRUE(fs::exists(dir / "printer.out"));
-    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ("", Printed());
 
     // A printer command that was handed nothing has nothing to fail at.
     setenv("LPT1", "|exit 1", 1);
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(TestLog().errorText, notFound);
+    EXPECT_EQ(1, Run());
+    EXPECT_EQ(notFound, TestLog().errorText);
 }
 
 // Found through a link that leads elsewhere: the full path ("link/.." taken
@@ -143,14 +143,14 @@ TEST_F(ListingTest, FailedFirstOpeningShowsTheMessageAndListsWithAnEmptyTable)
     WriteFile("real/GLIM.KEY", KeyFileText({EntryLine("27"), "text"}));
     setenv("PATH", "link/..", 1);
 
-    EXPECT_EQ(Run("x"), 0);
-    EXPECT_EQ(TestLog().keysRead, 1);
-    EXPECT_EQ(ScreenRowTrimmed(22), "Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY");
-    EXPECT_EQ(ScreenRowTrimmed(23), "OPEN");
-    EXPECT_EQ(ScreenRowTrimmed(24), "Printing ...");
-    EXPECT_EQ(TheScreen().cells[21][0].attr & 0x0F, 12);
-    EXPECT_EQ(TheScreen().cells[22][0].attr & 0x0F, 12);
-    EXPECT_EQ(Printed(), Stream(Numbered(1, EntryLine("27")) + zeros + "text" + zeros + "\r\n", [](int) { return zeros; }));
+    EXPECT_EQ(0, Run("x"));
+    EXPECT_EQ(1, TestLog().keysRead);
+    EXPECT_EQ("Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY", ScreenRowTrimmed(22));
+    EXPECT_EQ("OPEN", ScreenRowTrimmed(23));
+    EXPECT_EQ("Printing ...", ScreenRowTrimmed(24));
+    EXPECT_EQ(12, TheScreen().cells[21][0].attr & 0x0F);
+    EXPECT_EQ(12, TheScreen().cells[22][0].attr & 0x0F);
+    EXPECT_EQ(Stream(Numbered(1, EntryLine("27")) + zeros + "text" + zeros + "\r\n", [](int) { return zeros; }), Printed());
 }
 
 // A socket is found as a file but opens for nobody, root included: both
@@ -161,27 +161,27 @@ TEST_F(ListingTest, FailedOpeningsReportAndPrintNothing)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, "GLIM.KEY");
-    ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(0, bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address));
     close(socketFd);
     int code = Run("x");
 
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(TestLog().errorText, std::string(program_invocation_short_name) + ": GLIM.KEY: Not a regular file\n");
-    EXPECT_EQ(ScreenRowTrimmed(22), "Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY");
-    EXPECT_EQ(ScreenRowTrimmed(23), "OPEN");
-    EXPECT_EQ(ScreenRowTrimmed(24), "Error- file not foundCan''t find GLIM.KEY");
-    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ(1, code);
+    EXPECT_EQ(std::string(program_invocation_short_name) + ": GLIM.KEY: Not a regular file\n", TestLog().errorText);
+    EXPECT_EQ("Print-code Data File: GLIM.KEY not found... Retry* Print File: GLIM.KEY", ScreenRowTrimmed(22));
+    EXPECT_EQ("OPEN", ScreenRowTrimmed(23));
+    EXPECT_EQ("Error- file not foundCan''t find GLIM.KEY", ScreenRowTrimmed(24));
+    EXPECT_EQ("", Printed());
 }
 
 // The memory of a process reads as an I/O error at offset 0.
 TEST_F(ListingTest, ReadFailureWhileLoadingEndsBeforeAnyConsoleLine)
 {
     fs::create_symlink("/proc/self/mem", "GLIM.KEY");
-    EXPECT_EQ(Run(), 100);
-    EXPECT_EQ(TestLog().errorText, "Runtime error 100 at LoadCodeTable.\r\n" + std::string(program_invocation_short_name) +
-                                       ": " + (dir / "GLIM.KEY").string() + ": Input/output error\n");
-    EXPECT_EQ(ScreenRowTrimmed(1), "");
-    EXPECT_EQ(Printed(), "");
+    EXPECT_EQ(100, Run());
+    EXPECT_EQ("Runtime error 100 at LoadCodeTable.\r\n" + std::string(program_invocation_short_name) +
+                                       ": " + (dir / "GLIM.KEY").string() + ": Input/output error\n", TestLog().errorText);
+    EXPECT_EQ("", ScreenRowTrimmed(1));
+    EXPECT_EQ("", Printed());
 }
 
 TEST_F(ListingTest, NoKeyAfterTheMessageEndsWithBreakCode)
@@ -190,7 +190,7 @@ TEST_F(ListingTest, NoKeyAfterTheMessageEndsWithBreakCode)
     fs::create_directory_symlink("real/inner", "link");
     WriteFile("real/GLIM.KEY", "");
     setenv("PATH", "link/..", 1);
-    EXPECT_EQ(Run(""), 255);
+    EXPECT_EQ(255, Run(""));
 }
 
 TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
@@ -210,7 +210,7 @@ TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
     WriteFile("GLIM.KEY", KeyFileText({EntryLine("27")}));
     for (const Case& c : cases) {
         setenv("LPT1", c.lpt1, 1);
-        EXPECT_EQ(Run(), c.code) << c.lpt1;
+        EXPECT_EQ(c.code, Run()) << c.lpt1;
         EXPECT_EQ(TestLog().errorText,
                   c.report + std::string(program_invocation_short_name) + ": " + c.lpt1 + ": " + c.reason + "\n")
             << c.lpt1;
@@ -222,14 +222,14 @@ TEST_F(ListingTest, PrinterFaultsEndWithTheRuntimeError)
 TEST_F(ListingTest, ATerminalLineGetsEveryByteUnchanged)
 {
     int master = -1, line = -1;
-    ASSERT_EQ(openpty(&master, &line, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(0, openpty(&master, &line, nullptr, nullptr, nullptr));
     termios before{};
-    ASSERT_EQ(tcgetattr(line, &before), 0);
+    ASSERT_EQ(0, tcgetattr(line, &before));
     ASSERT_TRUE(before.c_oflag & OPOST) << "the line must start with its output processing on";
     setenv("LPT1", ttyname(line), 1);
     WriteFile("GLIM.KEY", KeyFileText({EntryLine("10 13"), "text"}));
 
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(0, Run());
     const std::string expected = Stream(Numbered(1, EntryLine("10 13")) + zeros + "text\n\r\r\n", [](int k) {
         return k == 1 ? std::string("\n\r") : zeros;
     });
@@ -241,10 +241,10 @@ TEST_F(ListingTest, ATerminalLineGetsEveryByteUnchanged)
         if (n <= 0) break;
         got.append(chunk, std::size_t(n));
     }
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(expected, got);
     termios after{};
-    ASSERT_EQ(tcgetattr(line, &after), 0);
-    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    ASSERT_EQ(0, tcgetattr(line, &after));
+    EXPECT_EQ(before.c_oflag, after.c_oflag);
     close(line);
     close(master);
 }
@@ -255,8 +255,8 @@ TEST_F(ListingTest, UnsetOrEmptyLpt1PrintsIntoLpt1Prn)
         if (empty) setenv("LPT1", "", 1);
         else unsetenv("LPT1");
         WriteFile("lpt1.prn", "old listing");
-        EXPECT_EQ(Run(), 1) << empty;  // no key file
-        EXPECT_EQ(ReadFile("lpt1.prn"), "") << empty;  // a case variant is emptied, not a second file made
+        EXPECT_EQ(1, Run()) << empty;  // no key file
+        EXPECT_EQ("", ReadFile("lpt1.prn")) << empty;  // a case variant is emptied, not a second file made
         EXPECT_FALSE(fs::exists("LPT1.PRN") && !fs::equivalent("LPT1.PRN", "lpt1.prn"));
     }
 }

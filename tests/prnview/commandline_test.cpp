@@ -1,6 +1,8 @@
 // prnview's command line and the names of its output files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "commandline.h"
 #include "outputnames.h"
 #include "progress.h"
@@ -45,37 +47,40 @@ TEST(CommandLine, ReadsTheOptionsOfTheContract)
     for (const Case& c : cases) {
         const CommandLine line = Parsed(c.args);
         const std::string shown = testing::PrintToString(c.args);
-        EXPECT_EQ(line.input, c.input) << shown;
-        EXPECT_EQ(line.output, c.output) << shown;
-        EXPECT_EQ(ChosenFormat(line), c.format) << shown;
-        EXPECT_EQ(line.sheetWidth, c.sheetWidth) << shown;
-        EXPECT_EQ(line.sheetHeight, c.sheetHeight) << shown;
-        EXPECT_EQ(line.offsetX, c.offsetX) << shown;
-        EXPECT_EQ(line.offsetY, c.offsetY) << shown;
+        EXPECT_EQ(c.input, line.input) << shown;
+        EXPECT_EQ(c.output, line.output) << shown;
+        EXPECT_EQ(c.format, ChosenFormat(line)) << shown;
+        // The cases count in 1/720 in across and 1/1080 in down.
+        const auto across = [](std::int32_t units) { return std::lround(units * 720.0 / UnitsPerInchX); };
+        const auto down = [](std::int32_t units) { return std::lround(units * 1080.0 / UnitsPerInchY); };
+        EXPECT_EQ(c.sheetWidth, across(line.sheetWidth)) << shown;
+        EXPECT_EQ(c.sheetHeight, down(line.sheetHeight)) << shown;
+        EXPECT_EQ(c.offsetX, across(line.offsetX)) << shown;
+        EXPECT_EQ(c.offsetY, down(line.offsetY)) << shown;
     }
     const CommandLine line = Parsed({"--printer", "24", "--dpi", "300", "--font", "DejaVu Sans Mono", "-q"});
-    EXPECT_EQ(line.printer, FamilyChoice::TwentyFourPin);
-    EXPECT_EQ(line.dpi, 300);
-    EXPECT_EQ(line.font, "DejaVu Sans Mono");
+    EXPECT_EQ(FamilyChoice::TwentyFourPin, line.printer);
+    EXPECT_EQ(300, line.dpi);
+    EXPECT_EQ("DejaVu Sans Mono", line.font);
     EXPECT_TRUE(line.quiet);
     EXPECT_TRUE(line.dpiGiven);
     EXPECT_FALSE(Parsed({}).dpiGiven);
-    EXPECT_EQ(Parsed({"-o", "out.jpg", "-f", "pdf"}).format, OutputFormat::Pdf);
-    EXPECT_EQ(ChosenFormat(Parsed({"-o", "/dev/null"})), OutputFormat::Pdf);
+    EXPECT_EQ(OutputFormat::Pdf, Parsed({"-o", "out.jpg", "-f", "pdf"}).format);
+    EXPECT_EQ(OutputFormat::Pdf, ChosenFormat(Parsed({"-o", "/dev/null"})));
     struct PagesCase {
         std::string_view text;
         int first, last;
     };
     for (const PagesCase& c : {PagesCase{"3-5", 3, 5}, {"2", 2, 2}, {"4-", 4, INT32_MAX}, {"1-1", 1, 1}}) {
         const CommandLine pages = Parsed({"--pages", c.text});
-        EXPECT_EQ(pages.firstPage, c.first) << c.text;
-        EXPECT_EQ(pages.lastPage, c.last) << c.text;
-        EXPECT_EQ(pages.pages, c.text);
+        EXPECT_EQ(c.first, pages.firstPage) << c.text;
+        EXPECT_EQ(c.last, pages.lastPage) << c.text;
+        EXPECT_EQ(c.text, pages.pages);
     }
-    EXPECT_EQ(Parsed({}).firstPage, 1);
-    EXPECT_EQ(Parsed({}).lastPage, INT32_MAX);
-    EXPECT_EQ(Parsed({"--printer", "9"}).printer, FamilyChoice::NinePin);
-    EXPECT_EQ(Parsed({}).printer, FamilyChoice::Auto);
+    EXPECT_EQ(1, Parsed({}).firstPage);
+    EXPECT_EQ(INT32_MAX, Parsed({}).lastPage);
+    EXPECT_EQ(FamilyChoice::NinePin, Parsed({"--printer", "9"}).printer);
+    EXPECT_EQ(FamilyChoice::Auto, Parsed({}).printer);
 }
 
 TEST(CommandLine, AWrongOneSaysWhatIsWrong)
@@ -142,13 +147,13 @@ TEST(OutputNames, FollowTheInputAndThePage)
         {"dir\\x.d", OutputFormat::Pdf, "dir\\x.pdf"},
 #endif
     };
-    for (const Case& c : defaults) EXPECT_EQ(DefaultOutputName(c.input, c.format), c.name);
-    EXPECT_EQ(PageFileName("page.png", 1), "page-1.png");
-    EXPECT_EQ(PageFileName("out/sheet.svg", 12), "out/sheet-12.svg");
-    EXPECT_EQ(PageFileName("pages", 2), "pages-2");
-    EXPECT_EQ(FormatOfName("A.SvG"), OutputFormat::Svg);
-    EXPECT_EQ(FormatOfName("listing.txt"), std::nullopt);
-    EXPECT_EQ(FormatOfWord("PDF"), OutputFormat::Pdf);
+    for (const Case& c : defaults) EXPECT_EQ(c.name, DefaultOutputName(c.input, c.format));
+    EXPECT_EQ("page-1.png", PageFileName("page.png", 1));
+    EXPECT_EQ("out/sheet-12.svg", PageFileName("out/sheet.svg", 12));
+    EXPECT_EQ("pages-2", PageFileName("pages", 2));
+    EXPECT_EQ(OutputFormat::Svg, FormatOfName("A.SvG"));
+    EXPECT_EQ(std::nullopt, FormatOfName("listing.txt"));
+    EXPECT_EQ(OutputFormat::Pdf, FormatOfWord("PDF"));
 }
 
 // The sheets drawn: those of --pages, and no more than two blank ones in a
@@ -158,7 +163,7 @@ TEST(SheetFilter, DrawsTheChosenSheetsAndFewBlankOnesInARow)
     struct Case {
         std::string name;
         int first, last;
-        std::string sheets;  // 'x' printed, '.' blank, one a sheet from 1
+        std::string sheets;  // 'x' printed, '.' blank, one per sheet from 1
         std::string drawn;   // the numbers of the sheets drawn
         std::int64_t leftOut;
     };
@@ -182,31 +187,31 @@ TEST(SheetFilter, DrawsTheChosenSheetsAndFewBlankOnesInARow)
             page.blank = c.sheets[i] == '.';
             if (TakeSheet(filter, page)) drawn += (drawn.empty() ? "" : " ") + std::to_string(page.number);
         }
-        EXPECT_EQ(drawn, c.drawn) << c.name;
-        EXPECT_EQ(filter.blankLeftOut, c.leftOut) << c.name;
+        EXPECT_EQ(c.drawn, drawn) << c.name;
+        EXPECT_EQ(c.leftOut, filter.blankLeftOut) << c.name;
         EXPECT_EQ(filter.drawn, std::int64_t(std::count(drawn.begin(), drawn.end(), ' ') + !drawn.empty())) << c.name;
     }
 }
 
 TEST(Progress, OneLineShownAfterASecondRedrawnAndCleared)
 {
-    EXPECT_EQ(ProgressText(1, 65536, -1), "prnview: 1 sheet, 65 KB read");
-    EXPECT_EQ(ProgressText(12, 1200000, 5000000), "prnview: 12 sheets, 1.2 of 5.0 MB read");
-    EXPECT_EQ(ProgressText(3, 640000, 5000000), "prnview: 3 sheets, 640 KB of 5.0 MB read");
-    EXPECT_EQ(ProgressText(0, 100000, 900000), "prnview: 0 sheets, 100 of 900 KB read");
+    EXPECT_EQ("prnview: 1 sheet, 65 KB read", ProgressText(1, 65536, -1));
+    EXPECT_EQ("prnview: 12 sheets, 1.2 of 5.0 MB read", ProgressText(12, 1200000, 5000000));
+    EXPECT_EQ("prnview: 3 sheets, 640 KB of 5.0 MB read", ProgressText(3, 640000, 5000000));
+    EXPECT_EQ("prnview: 0 sheets, 100 of 900 KB read", ProgressText(0, 100000, 900000));
 
     using std::chrono::milliseconds;
     ProgressLine line;
     line.start = ProgressClock::now();
-    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(900), 1, 0, -1), "");
-    EXPECT_EQ(ClearProgress(line), "");
+    EXPECT_EQ("", UpdateProgress(line, line.start + milliseconds(900), 1, 0, -1));
+    EXPECT_EQ("", ClearProgress(line));
     const std::string first = UpdateProgress(line, line.start + milliseconds(1000), 10, 2000000, -1);
-    EXPECT_EQ(first, "\rprnview: 10 sheets, 2.0 MB read");
-    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1100), 11, 2000000, -1), "") << "a few times a second";
-    EXPECT_EQ(UpdateProgress(line, line.start + milliseconds(1200), 9, 2100000, -1),
-              "\rprnview: 9 sheets, 2.1 MB read \b");
-    EXPECT_EQ(ClearProgress(line), "\r" + std::string(first.size() - 2, ' ') + "\r");
-    EXPECT_EQ(ClearProgress(line), "");
+    EXPECT_EQ("\rprnview: 10 sheets, 2.0 MB read", first);
+    EXPECT_EQ("", UpdateProgress(line, line.start + milliseconds(1100), 11, 2000000, -1)) << "a few times per second";
+    EXPECT_EQ("\rprnview: 9 sheets, 2.1 MB read \b",
+              UpdateProgress(line, line.start + milliseconds(1200), 9, 2100000, -1));
+    EXPECT_EQ("\r" + std::string(first.size() - 2, ' ') + "\r", ClearProgress(line));
+    EXPECT_EQ("", ClearProgress(line));
 }
 
 }  // namespace

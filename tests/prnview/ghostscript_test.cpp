@@ -98,7 +98,7 @@ TEST_P(Ghostscript, EveryDotOfTheDriversStreamIsWhereGhostscriptDrawsIt)
 
     PipedRun run = Run(PRNVIEW_PATH, {"-o", "page.pdf", "page.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(run.err, "") << "nothing dropped, nothing warned";
+    EXPECT_EQ("", run.err) << "nothing dropped, nothing warned";
 
     const Ink expected = InkOf(ReadPng(dir.path / "gs.png"), 1);
     const Ink got = InkOf(RasterisePdf(dir.path / "page.pdf", 0, 2.0 * c.dpiX, 2.0 * c.dpiY), 2);
@@ -131,8 +131,8 @@ TEST_P(Ghostscript, EveryDotOfTheDriversStreamIsWhereGhostscriptDrawsIt)
             if (shouldBe && !near(gotDot, x, y)) ++missing;
             if (is && !near(expectedDot, x, y)) ++extra;
         }
-    EXPECT_EQ(missing, 0);
-    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(0, missing);
+    EXPECT_EQ(0, extra);
     EXPECT_NEAR(dots, pictured, pictured / 50) << "as much ink, to 2 %";
 }
 
@@ -251,7 +251,7 @@ TEST_P(Halftone, APicturesGreyIsTheShareOfThePaperTheDotsCover)
             EXPECT_NEAR(grey, square.cover, 0.02) << "at " << dpi << " dpi, square " << square.column << "," << square.row;
             wrong += std::abs(grey - square.cover) > 0.02;
         }
-        EXPECT_EQ(wrong, 0) << "at " << dpi << " dpi";
+        EXPECT_EQ(0, wrong) << "at " << dpi << " dpi";
     }
 }
 

@@ -108,14 +108,21 @@ TEST_F(Prnview, CharactersStandAtThePitchAndPositionOfTheirCommands)
         {"\x1b" "0A\nEighth", U"Eighth", 18, 7.2, 9},
         {"\x1b" "3\x24" "A\n\nTwice", U"Twice", 18, 7.2, 24},
         {"\x1bJ\x6c" "Down", U"Down", 18, 7.2, 36},
+        // ESC/P 2: ESC $ in ESC ( U's unit (720/360 in), ESC ( $, ESC ( V,
+        // ESC X's pitch and ESC c's advance.
+        {"\x1b(U\x01\x00\x0a\x1b$\xd0\x02" "Two"s, U"Two", 162, 7.2, 0},
+        {"\x1b($\x04\x00\x68\x01\x00\x00" "Abs"s, U"Abs", 90, 7.2, 0},
+        {"\x1b(V\x02\x00\x68\x01" "Vert"s, U"Vert", 18, 7.2, 72},
+        {"\x1bX\x1e\x00\x00" "Twelve"s, U"Twelve", 18, 6.0, 0},
+        {"\x1b" "c\x2d\x00" "Motion"s, U"Motion", 18, 9.0, 0},
     };
     const PdfDocument first = Rendered("Pica");
-    ASSERT_EQ(first.pages.size(), 1u);
+    ASSERT_EQ(1u, first.pages.size());
     ASSERT_FALSE(first.pages[0].words.empty());
     const double firstTop = first.pages[0].words[0].chars[0].top;
     for (const Case& c : cases) {
         const PdfDocument pdf = Rendered(c.stream);
-        ASSERT_EQ(pdf.pages.size(), 1u) << c.stream;
+        ASSERT_EQ(1u, pdf.pages.size()) << c.stream;
         const Word* word = FindWord(pdf.pages[0], c.word);
         ASSERT_NE(word, nullptr) << c.stream << " reads " << testing::PrintToString(PageText(pdf.pages[0]));
         for (std::size_t i = 0; i < word->chars.size(); ++i)
@@ -132,7 +139,7 @@ TEST_F(Prnview, TenThousandLinesDoNotDrift)
     std::string stream;
     for (int n = 0; n < 10000; ++n) stream += "L" + std::to_string(n) + "\r\n";
     const PdfDocument pdf = Rendered(stream);
-    ASSERT_EQ(pdf.pages.size(), 152u);
+    ASSERT_EQ(152u, pdf.pages.size());
     const Word* early = FindWord(pdf.pages[0], U"L33");
     const Word* late = FindWord(pdf.pages[151], U"L9999");
     ASSERT_TRUE(early && late);
@@ -146,19 +153,19 @@ TEST_F(Prnview, WritesTheDocumentBesideItsInputOrWhereItIsTold)
     WriteFile(dir.path / "captures/LPT1.PRN", "Hello\r\n");
     PipedRun beside = Run({"captures/LPT1.PRN"});
     ASSERT_TRUE(ExitedWith(beside.status, 0)) << DescribeExit(beside.status) << beside.err;
-    EXPECT_EQ(beside.err, "");
+    EXPECT_EQ("", beside.err);
     const PdfDocument pdf = ReadPdf(dir.path / "captures/LPT1.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
-    EXPECT_EQ(PageText(pdf.pages[0]), U"Hello");
-    EXPECT_EQ(Snapshot(dir.path / "captures").size(), 2u) << "no temporary file is left";
+    ASSERT_EQ(1u, pdf.pages.size());
+    EXPECT_EQ(U"Hello", PageText(pdf.pages[0]));
+    EXPECT_EQ(2u, Snapshot(dir.path / "captures").size()) << "no temporary file is left";
 
     // From standard input to standard output, as a pipe's last command.
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"-o", "-"}, {"-"}}) {
         PipedRun piped = Run(args, "Piped\r\n");
         ASSERT_TRUE(ExitedWith(piped.status, 0)) << DescribeExit(piped.status) << piped.err;
         const PdfDocument out = ReadPdfBytes(piped.out);
-        ASSERT_EQ(out.pages.size(), 1u);
-        EXPECT_EQ(PageText(out.pages[0]), U"Piped");
+        ASSERT_EQ(1u, out.pages.size());
+        EXPECT_EQ(U"Piped", PageText(out.pages[0]));
     }
 
     // A device is written in place, never renamed over.
@@ -197,9 +204,9 @@ TEST_F(Prnview, ATerminalAsStandardInputOrOutputIsAWrongCommandLine)
         close(pty.master);
         close(pty.slave);
         EXPECT_TRUE(ExitedWith(status, 2)) << DescribeExit(status);
-        EXPECT_EQ(ReadFile(errPath).rfind(c.err, 0), 0u) << ReadFile(errPath);
+        EXPECT_EQ(0u, ReadFile(errPath).rfind(c.err, 0)) << ReadFile(errPath);
         if (c.terminalIn) {
-            EXPECT_EQ(ReadFile(outPath), "");
+            EXPECT_EQ("", ReadFile(outPath));
         }
     }
 }
@@ -215,9 +222,9 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithTheDotsAndRules)
     EXPECT_FALSE(fs::exists(dir.path / "sheet-3.png"));
     const Picture first = ReadPng(dir.path / "sheet-1.png");
     const Picture second = ReadPng(dir.path / "sheet-2.png");
-    ASSERT_EQ(first.width, 1224);
-    ASSERT_EQ(first.height, 1584);
-    ASSERT_EQ(second.width, 1224);
+    ASSERT_EQ(1224, first.width);
+    ASSERT_EQ(1584, first.height);
+    ASSERT_EQ(1224, second.width);
     const Rgb white{255, 255, 255}, black{0, 0, 0};
     for (int y = 34; y < 55; ++y) {
         for (int x = 34; x < 44; ++x) {
@@ -244,26 +251,26 @@ TEST_F(Prnview, PicturesAreOneFileASheetWithTheDotsAndRules)
 
 TEST_F(Prnview, WarnsOncePerKindWithTheOffset)
 {
-    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x01" "E\x1bK\x10\x00\x01"s;
+    const std::string stream = "AB\x1b\x9b" "C\x1b\x9b" "D\x1b\x02" "E\x1bK\x10\x00\x01"s;
     WriteFile(dir.path / "in.prn", stream);
     PipedRun run = Run({"in.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(run.err,
-              "prnview: offset 2: ESC 0x9B not known, skipped\n"
-              "prnview: offset 8: ESC SOH not known, skipped\n"
-              "prnview: offset 11: ESC K cut off by the end of the input, dropped\n");
+    EXPECT_EQ("prnview: offset 2: ESC 0x9B not known, skipped\n"
+              "prnview: offset 8: ESC STX not known, skipped\n"
+              "prnview: offset 11: ESC K cut off by the end of the input, dropped\n",
+              run.err);
     const PdfDocument pdf = ReadPdf(dir.path / "in.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
-    EXPECT_EQ(PageText(pdf.pages[0]), U"ABCDE");
+    ASSERT_EQ(1u, pdf.pages.size());
+    EXPECT_EQ(U"ABCDE", PageText(pdf.pages[0]));
 
     PipedRun quiet = Run({"-q", "in.prn"});
     EXPECT_TRUE(ExitedWith(quiet.status, 0)) << DescribeExit(quiet.status);
-    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ("", quiet.err);
 
     PipedRun nothing = Run({"-o", "empty.pdf"}, "\x1b@\r\n\x00\x07"s);
     ASSERT_TRUE(ExitedWith(nothing.status, 0)) << DescribeExit(nothing.status) << nothing.err;
-    EXPECT_EQ(nothing.err, "prnview: nothing printed\n");
-    EXPECT_EQ(ReadPdf(dir.path / "empty.pdf").pages.size(), 1u);
+    EXPECT_EQ("prnview: nothing printed\n", nothing.err);
+    EXPECT_EQ(1u, ReadPdf(dir.path / "empty.pdf").pages.size());
 }
 
 TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
@@ -285,7 +292,7 @@ TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
         {{"-o", "/dev/full", "in.prn"}, 1, "prnview: /dev/full: No space left on device\n"},
         {{"-f", "pdf", "-o", "in.prn", "in.prn"}, 1, "prnview: in.prn: is the input too"},
         {{"-x", "in.prn"}, 2, "prnview: unknown option -x\nUsage: prnview [OPTIONS] [FILE|-]\n"},
-        {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file a sheet"},
+        {{"-o", "-", "-f", "png", "in.prn"}, 2, "prnview: PNG and SVG are one file per sheet"},
         {{"-o", "out.jpg", "in.prn"}, 2, "prnview: the extension of out.jpg names no format: give -f pdf, png or svg\n"},
         {{"--pages", "2-3", "in.prn"}, 1, "prnview: in.pdf: no sheet in --pages 2-3: the stream gives 1\n"},
         {{"--pages", "2", "-f", "png", "-o", "p.png", "in.prn"}, 1, "prnview: p.png: no sheet in --pages 2"},
@@ -295,8 +302,8 @@ TEST_F(Prnview, AFailedRunLeavesNoFileAndTheOldOneWhole)
         PipedRun run = Run(c.args);
         const std::string shown = testing::PrintToString(c.args);
         EXPECT_TRUE(ExitedWith(run.status, c.code)) << shown << ": " << DescribeExit(run.status);
-        EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << shown;
-        EXPECT_EQ(Snapshot(dir.path), before) << shown;
+        EXPECT_EQ(c.err, run.err.substr(0, c.err.size())) << shown;
+        EXPECT_EQ(before, Snapshot(dir.path)) << shown;
     }
 }
 
@@ -321,7 +328,7 @@ TEST_F(Prnview, BrokenAndRandomStreamsGiveADocumentAndWarnings)
             EXPECT_NE(run.err.find("prnview: offset "), std::string::npos) << name;
         }
         if (name != "random") {
-            EXPECT_EQ(PageText(pdf.pages[0]), U"Hi") << name;
+            EXPECT_EQ(U"Hi", PageText(pdf.pages[0])) << name;
         }
         const std::vector<std::string> lines = Lines(run.err);
         EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << name << " repeats";
@@ -373,7 +380,7 @@ TEST_F(Prnview, APictureOfLargePaperIsDrawnInBands)
         EXPECT_EQ(PngColourType(picture), name == std::string("grey") ? 0 : 2);
         // The size, from the header.
         const std::string head = ReadFile(picture).substr(16, 8);
-        EXPECT_EQ(head, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)) << name;
+        EXPECT_EQ(std::string("\0\0\x3e\x80\0\0\x3e\x80", 8), head) << name;
         EXPECT_LT(PeakOfChildren(), 32 * 1024) << name << ", KB";
     }
 }
@@ -385,19 +392,19 @@ TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
     // One sheet as a picture into a pipe, as a viewer's command would read it.
     PipedRun png = Run({"-f", "png", "-o", "/dev/stdout", "one.prn"});
     ASSERT_TRUE(ExitedWith(png.status, 0)) << DescribeExit(png.status) << png.err;
-    EXPECT_EQ(png.out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ("\x89PNG\r\n\x1a\n", png.out.substr(0, 8));
     EXPECT_FALSE(fs::exists("/dev/stdout-1.png") || fs::exists("/dev/stdout-1"));
     PipedRun many = Run({"-f", "svg", "-o", "/dev/null", "two.prn"});
     EXPECT_TRUE(ExitedWith(many.status, 1)) << DescribeExit(many.status);
-    EXPECT_EQ(many.err, "prnview: /dev/null: a device or FIFO takes one sheet as a picture: name a file, or one "
-                        "sheet with --pages\n");
+    EXPECT_EQ("prnview: /dev/null: a device or FIFO takes one sheet as a picture: name a file, or one "
+                        "sheet with --pages\n", many.err);
     EXPECT_FALSE(fs::exists("/dev/null-1") || fs::exists("/dev/null-2"));
     PipedRun second = Run({"-f", "svg", "-o", "/dev/stdout", "--pages", "2", "two.prn"});
     ASSERT_TRUE(ExitedWith(second.status, 0)) << DescribeExit(second.status) << second.err;
     EXPECT_NE(second.out.find("<svg"), std::string::npos);
 
     // A FIFO: its reader gets the PDF, and nothing is made beside it.
-    ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(0, mkfifo((dir.path / "pipe").c_str(), 0600));
     const int reader = open((dir.path / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     const auto before = Snapshot(dir.path);
@@ -408,7 +415,7 @@ TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
     close(reader);
     ASSERT_GT(length, 0);
     EXPECT_NE(got.substr(0, static_cast<std::size_t>(length)).find("<svg"), std::string::npos);
-    EXPECT_EQ(Snapshot(dir.path), before);
+    EXPECT_EQ(before, Snapshot(dir.path));
 
     // A link to the document: the file it names is replaced, the link stays.
     fs::create_directory(dir.path / "docs");
@@ -422,10 +429,10 @@ TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
     }
     for (const char* target : {"docs/real.pdf", "docs/new.pdf"}) {
         const PdfDocument pdf = ReadPdf(dir.path / target);
-        ASSERT_EQ(pdf.pages.size(), 1u) << target;
-        EXPECT_EQ(PageText(pdf.pages[0]), U"One");
+        ASSERT_EQ(1u, pdf.pages.size()) << target;
+        EXPECT_EQ(U"One", PageText(pdf.pages[0]));
     }
-    EXPECT_EQ(Snapshot(dir.path / "docs").size(), 2u) << "no temporary file is left";
+    EXPECT_EQ(2u, Snapshot(dir.path / "docs").size()) << "no temporary file is left";
 }
 
 // A FIFO's reader of a picture gets its one sheet or nothing at all: the
@@ -433,7 +440,7 @@ TEST_F(Prnview, DevicesAndFifosAreWrittenInPlaceAndLinksFollowed)
 TEST_F(Prnview, AFifoRefusesSeveralSheetsBeforeAByteIsWritten)
 {
     WriteFile(dir.path / "two.prn", "One\fTwo\r\n");
-    ASSERT_EQ(mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(0, mkfifo((dir.path / "pipe").c_str(), 0600));
     for (const char* format : {"png", "svg"}) {
         const int reader = open((dir.path / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(reader, 0);
@@ -481,11 +488,11 @@ TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
     WriteFile(dir.path / "three.prn", "One\fTwo\fThree\r\n");
     PipedRun pages = Run({"--pages", "2-3", "-o", "out.pdf", "three.prn"});
     ASSERT_TRUE(ExitedWith(pages.status, 0)) << DescribeExit(pages.status) << pages.err;
-    EXPECT_EQ(pages.err, "");
+    EXPECT_EQ("", pages.err);
     PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.pages.size(), 2u);
-    EXPECT_EQ(PageText(pdf.pages[0]), U"Two");
-    EXPECT_EQ(PageText(pdf.pages[1]), U"Three");
+    ASSERT_EQ(2u, pdf.pages.size());
+    EXPECT_EQ(U"Two", PageText(pdf.pages[0]));
+    EXPECT_EQ(U"Three", PageText(pdf.pages[1]));
     // Pictures keep their sheets' numbers.
     PipedRun picture = Run({"--pages", "3-", "-o", "sheet.png", "three.prn"});
     ASSERT_TRUE(ExitedWith(picture.status, 0)) << DescribeExit(picture.status) << picture.err;
@@ -496,12 +503,12 @@ TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
     WriteFile(dir.path / "feeds.prn", "One" + std::string(50, '\f') + "Two\r\n");
     PipedRun feeds = Run({"-o", "out.pdf", "feeds.prn"});
     ASSERT_TRUE(ExitedWith(feeds.status, 0)) << DescribeExit(feeds.status) << feeds.err;
-    EXPECT_EQ(feeds.err, "prnview: 47 blank sheets left out (more than 2 in a row)\n");
+    EXPECT_EQ("prnview: 47 blank sheets left out (more than 2 in a row)\n", feeds.err);
     pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.pages.size(), 4u);
-    EXPECT_EQ(PageText(pdf.pages[0]), U"One");
-    EXPECT_EQ(PageText(pdf.pages[1]), U"");
-    EXPECT_EQ(PageText(pdf.pages[3]), U"Two");
+    ASSERT_EQ(4u, pdf.pages.size());
+    EXPECT_EQ(U"One", PageText(pdf.pages[0]));
+    EXPECT_EQ(U"", PageText(pdf.pages[1]));
+    EXPECT_EQ(U"Two", PageText(pdf.pages[3]));
 
     // The report's stream: what once made 3 GB a megabyte stays in proportion.
     std::string longPages;
@@ -513,7 +520,7 @@ TEST_F(Prnview, PagesAndLongBlankRunsChooseTheSheetsDrawn)
 
     PipedRun dpi = Run({"--dpi", "300", "-o", "out.pdf", "three.prn"});
     ASSERT_TRUE(ExitedWith(dpi.status, 0)) << DescribeExit(dpi.status) << dpi.err;
-    EXPECT_EQ(dpi.err, "prnview: --dpi applies to PNG only\n");
+    EXPECT_EQ("prnview: --dpi applies to PNG only\n", dpi.err);
 }
 
 // A fontconfig setup of its own: these font files, and monospace meaning
@@ -687,10 +694,10 @@ TEST_F(Prnview, AnUnknownFontFallsBackToAMonospaceOneNamedInAWarning)
     WriteFile(dir.path / "in.prn", "Text\r\n");
     PipedRun run = Run({"--font", "NoSuchFont", "-o", "out.pdf", "in.prn"});
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(run.err, "prnview: font NoSuchFont not found, using DejaVu Sans Mono\n");
+    EXPECT_EQ("prnview: font NoSuchFont not found, using DejaVu Sans Mono\n", run.err);
     const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
-    ASSERT_EQ(pdf.pages[0].words.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
+    ASSERT_EQ(1u, pdf.pages[0].words.size());
     EXPECT_NE(pdf.pages[0].words[0].font.find("DejaVuSansMono"), std::string::npos) << pdf.pages[0].words[0].font;
 
     // Letter quality in Roman: a serif monospace face.
@@ -698,7 +705,7 @@ TEST_F(Prnview, AnUnknownFontFallsBackToAMonospaceOneNamedInAWarning)
     PipedRun nlq = Run({"-o", "nlq.pdf", "nlq.prn"});
     ASSERT_TRUE(ExitedWith(nlq.status, 0)) << DescribeExit(nlq.status) << nlq.err;
     const PdfDocument letters = ReadPdf(dir.path / "nlq.pdf");
-    ASSERT_EQ(letters.pages.size(), 1u);
+    ASSERT_EQ(1u, letters.pages.size());
     const Word* draft = FindWord(letters.pages[0], U"Draft");
     const Word* roman = FindWord(letters.pages[0], U"Roman");
     ASSERT_TRUE(draft && roman) << testing::PrintToString(PageText(letters.pages[0]));
@@ -715,7 +722,7 @@ std::string ProgressSeen(const fs::path& dir, const std::vector<std::string>& ar
 {
     const fs::path fifo = dir / "slow.prn";
     if (!fs::exists(fifo)) {
-        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        EXPECT_EQ(0, mkfifo(fifo.c_str(), 0600));
     }
     const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // so that opening never waits
     EXPECT_GE(writer, 0);
@@ -767,12 +774,12 @@ TEST_F(Prnview, ALongRunShowsItsProgressOnATerminalOnly)
     // Cleared at the end: blanks over the last line, and back to its start.
     const std::size_t last = seen.rfind("\rprnview: ");
     const std::size_t width = seen.find_first_of(" \b\r", seen.find(" read", last) + 1) - last - 1;
-    EXPECT_EQ(seen.substr(seen.size() - width - 2), "\r" + std::string(width, ' ') + "\r")
+    EXPECT_EQ("\r" + std::string(width, ' ') + "\r", seen.substr(seen.size() - width - 2))
         << testing::PrintToString(seen);
     EXPECT_GT(ReadPdf(dir.path / "out.pdf").pages.size(), 1u);
 
     // Quiet: as long a run shows nothing.
-    EXPECT_EQ(ProgressSeen(dir.path, {"-q", "-o", "out.pdf"}, milliseconds(2000), ""), "");
+    EXPECT_EQ("", ProgressSeen(dir.path, {"-q", "-o", "out.pdf"}, milliseconds(2000), ""));
 }
 
 // The key file's code lines: (number, the line as it stands in the file).
@@ -801,7 +808,7 @@ protected:
                        "PATH=" + fs::path(PRNVIEW_PATH).parent_path().string() + ":" + (path ? path : "/usr/bin:/bin")};
         PipedRun run = RunPiped(options, "");
         ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.out << run.err;
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ("", run.err);
     }
 
     WorkDir dir;
@@ -827,7 +834,7 @@ TEST_F(GlimprintIntoPrnview, TheListingReadsBackWithItsCodeLinesAligned)
 
     // Every code line's name and first code stand in the same two columns.
     const PdfDocument pdf = ReadPdf(dir.path / "listing.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     std::vector<const Word*> names, codes;
     for (const Word& word : pdf.pages[0].words) {
         if (word.text == U"27") codes.push_back(&word);
@@ -845,7 +852,7 @@ TEST_F(GlimprintIntoPrnview, TheHeaderIsWideAndTheTextLinesItalic)
 {
     Print("|prnview --font 'DejaVu Sans Mono' -o listing.pdf");
     const PdfDocument pdf = ReadPdf(dir.path / "listing.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     const Word* title = FindWord(pdf.pages[0], U"GLIMPRINT");
     const Word* italic = FindWord(pdf.pages[0], U"Orvilline");
     const Word* plain = FindWord(pdf.pages[0], U"Italic");
@@ -853,7 +860,7 @@ TEST_F(GlimprintIntoPrnview, TheHeaderIsWideAndTheTextLinesItalic)
     EXPECT_NEAR(title->chars[1].left - title->chars[0].left, 14.4, 0.5);
     EXPECT_NEAR(plain->chars[1].left - plain->chars[0].left, 7.2, 0.5);
     EXPECT_NE(italic->font.find("Oblique"), std::string::npos) << italic->font;
-    EXPECT_EQ(plain->font.find("Oblique"), std::string::npos) << plain->font;
+    EXPECT_EQ(std::string::npos, plain->font.find("Oblique")) << plain->font;
 
     // The printer's capture file as pictures, as a user would look at it.
     Print("");
@@ -861,7 +868,7 @@ TEST_F(GlimprintIntoPrnview, TheHeaderIsWideAndTheTextLinesItalic)
     pictures.args = {"-f", "png", "LPT1.PRN"};
     const PipedRun run = RunPiped(pictures, "");
     ASSERT_TRUE(ExitedWith(run.status, 0)) << DescribeExit(run.status) << run.err;
-    EXPECT_EQ(ReadPng(dir.path / "LPT1-1.png").width, 1224);
+    EXPECT_EQ(1224, ReadPng(dir.path / "LPT1-1.png").width);
     EXPECT_FALSE(fs::exists(dir.path / "LPT1-2.png"));
 }
 

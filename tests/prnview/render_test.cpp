@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "readback.h"
+#include "testunits.h"
 #include "inkmix.h"
 #include "render.h"
 #include "target.h"
@@ -59,7 +60,7 @@ bool Render(const std::vector<Page>& pages, OutputFormat format, const fs::path&
     Renderer renderer;
     if (!StartRenderer(renderer, setup, TargetFor(target))) return false;
     for (const Page& page : pages)
-        if (!RenderPage(renderer, page)) return false;
+        if (!RenderPage(renderer, PageInModelUnits(page))) return false;
     if (familyFound) *familyFound = renderer.familyFound;
     return EndRenderer(renderer) && CommitTarget(target);
 }
@@ -92,7 +93,7 @@ TEST_F(RenderTest, EachCharacterIsRealTextAtItsOwnCell)
     }
     ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "out.pdf"));
     const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     baseline = 400;
     for (const Case& c : cases) {
         const Word* word = FindWord(pdf.pages[0], c.text);
@@ -121,7 +122,7 @@ TEST_F(RenderTest, DoubleHeightAndScriptsChangeTheGlyphsHeight)
     page.texts.back().size = 120;
     ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "out.pdf"));
     const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     auto height = [&](std::u32string_view text) {
         const Word* word = FindWord(pdf.pages[0], text);
         return word ? word->chars[0].bottom - word->chars[0].top : 0.0;
@@ -142,17 +143,17 @@ TEST_F(RenderTest, TheFamilysOwnFacesAreEmbeddedAsSubsets)
     page.texts.back().italic = true;
     ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "out.pdf"));
     const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.fonts.size(), 3u);
+    ASSERT_EQ(3u, pdf.fonts.size());
     for (const PdfFont& font : pdf.fonts) {
         EXPECT_TRUE(font.embedded) << font.name;
         EXPECT_TRUE(font.subset) << font.name;
     }
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     const Word* plain = FindWord(pdf.pages[0], U"Plain");
     const Word* strong = FindWord(pdf.pages[0], U"Strong");
     const Word* slanted = FindWord(pdf.pages[0], U"Slanted");
     ASSERT_TRUE(plain && strong && slanted);
-    EXPECT_EQ(plain->font.find("Bold"), std::string::npos) << plain->font;
+    EXPECT_EQ(std::string::npos, plain->font.find("Bold")) << plain->font;
     EXPECT_NE(strong->font.find("Bold"), std::string::npos) << strong->font;
     EXPECT_TRUE(slanted->font.find("Oblique") != std::string::npos || slanted->font.find("Italic") != std::string::npos)
         << slanted->font;
@@ -170,7 +171,7 @@ TEST_F(RenderTest, APdfHasOnePageASheetAtTheSheetsSize)
     }
     ASSERT_TRUE(Render(pages, OutputFormat::Pdf, dir.path / "out.pdf"));
     const PdfDocument pdf = ReadPdf(dir.path / "out.pdf");
-    ASSERT_EQ(pdf.pages.size(), 3u);
+    ASSERT_EQ(3u, pdf.pages.size());
     for (int n = 0; n < 3; ++n) {
         EXPECT_NEAR(pdf.pages[n].width, 595.3, 0.1);
         EXPECT_NEAR(pdf.pages[n].height, 841.9, 0.1);
@@ -212,8 +213,8 @@ TEST_F(RenderTest, RulesAndDotsInkTheShareOfEachPixelTheyCover)
     ASSERT_TRUE(fs::exists(dir.path / "page-1.png"));
     EXPECT_FALSE(fs::exists(dir.path / "page.png"));
     const Picture picture = ReadPng(dir.path / "page-1.png");
-    ASSERT_EQ(picture.width, 1224);
-    ASSERT_EQ(picture.height, 1584);
+    ASSERT_EQ(1224, picture.width);
+    ASSERT_EQ(1584, picture.height);
     const Rgb white{255, 255, 255};
     struct Probe {
         int x0, y0, x1, y1;  // the box's pixels, end exclusive
@@ -254,13 +255,13 @@ TEST_F(RenderTest, DotsPastTheSheetsEdgesAreCutThere)
         setup.dpi = dpi;
         Renderer renderer;
         ASSERT_TRUE(StartRenderer(renderer, setup, TargetFor(target)));
-        ASSERT_TRUE(RenderPage(renderer, page));
+        ASSERT_TRUE(RenderPage(renderer, PageInModelUnits(page)));
         ASSERT_TRUE(EndRenderer(renderer) && CommitTarget(target));
         const Picture picture = ReadPng(dir.path / "edge-1.png");
         ASSERT_EQ(picture.width, 17 * dpi / 2);
         for (int x : {0, picture.width / 2, picture.width - 1}) {
-            EXPECT_EQ(picture.At(x, 0), (Rgb{0, 0, 0})) << dpi << " dpi, " << x;
-            EXPECT_EQ(picture.At(x, picture.height - 1), (Rgb{0, 0, 0})) << dpi << " dpi, " << x;
+            EXPECT_EQ((Rgb{0, 0, 0}), picture.At(x, 0)) << dpi << " dpi, " << x;
+            EXPECT_EQ((Rgb{0, 0, 0}), picture.At(x, picture.height - 1)) << dpi << " dpi, " << x;
         }
     }
 }
@@ -286,13 +287,13 @@ TEST_F(RenderTest, EachInksDotsAreOneStencilMaskOnTheirExactCells)
     std::size_t masks = 0;
     for (std::size_t at = bytes.find("/ImageMask true"); at != std::string::npos; at = bytes.find("/ImageMask true", at + 1))
         ++masks;
-    EXPECT_EQ(masks, 1u);
+    EXPECT_EQ(1u, masks);
     // Drawn at twice the raster's resolution: poppler inks one pixel more
     // past an image's right and bottom edges, so each cell is read at the
     // bottom right of its four pixels.
     const Picture picture = RasterisePdf(dir.path / "out.pdf", 0, 480, 432);
-    ASSERT_EQ(picture.width, 4080);
-    ASSERT_EQ(picture.height, 4752);
+    ASSERT_EQ(4080, picture.width);
+    ASSERT_EQ(4752, picture.height);
     const DotRaster& raster = page.dots[0];
     // The raster's cell (0, 0) is pixels (134, 116) to (135, 117); one cell
     // round it is blank.
@@ -305,7 +306,7 @@ TEST_F(RenderTest, EachInksDotsAreOneStencilMaskOnTheirExactCells)
             wrong += pixel != (set ? Rgb{0, 0, 0} : Rgb{255, 255, 255});
         }
     }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(0, wrong);
 }
 
 TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
@@ -318,15 +319,15 @@ TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
     coloured.dots.push_back(Checkerboard(InkColor::Magenta));
     coloured.dots.back().top += 5 * 40;
     ASSERT_TRUE(Render({black, coloured}, OutputFormat::Png, dir.path / "page.png"));
-    EXPECT_EQ(PngColourType(dir.path / "page-1.png"), 0);
-    EXPECT_EQ(PngColourType(dir.path / "page-2.png"), 2);
+    EXPECT_EQ(0, PngColourType(dir.path / "page-1.png"));
+    EXPECT_EQ(2, PngColourType(dir.path / "page-2.png"));
     // The solid block's corner is ink, its outside paper.
     const Picture grey = ReadPng(dir.path / "page-1.png");
     const Picture colour = ReadPng(dir.path / "page-2.png");
     const int blockX = (201 + 3 * 32) / 5, blockY = static_cast<int>((290 + 5 * 20) / 7.5);
-    EXPECT_EQ(grey.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
-    EXPECT_EQ(grey.At(blockX + 1, blockY + 30), (Rgb{255, 255, 255}));
-    EXPECT_EQ(colour.At(blockX + 1, blockY + 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ((Rgb{0, 0, 0}), grey.At(blockX + 1, blockY + 1));
+    EXPECT_EQ((Rgb{255, 255, 255}), grey.At(blockX + 1, blockY + 30));
+    EXPECT_EQ((Rgb{0, 0, 0}), colour.At(blockX + 1, blockY + 1));
     EXPECT_EQ(colour.At(blockX + 1, blockY + 28), RgbOf(ColourOf(InkColor::Magenta)));
 }
 
@@ -396,8 +397,8 @@ TEST_F(RenderTest, OverprintedInksMultiply)
     ASSERT_TRUE(Render({page}, OutputFormat::Pdf, dir.path / "page.pdf"));
     const Picture picture = ReadPng(dir.path / "page-1.png");
     const Picture pdf = RasterisePdf(dir.path / "page.pdf", 0, 144, 144);
-    ASSERT_EQ(picture.width, 1224);
-    ASSERT_EQ(pdf.width, 1224);
+    ASSERT_EQ(1224, picture.width);
+    ASSERT_EQ(1224, pdf.width);
     for (const auto& [at, ink] : probes) {
         const auto [x, y] = at;
         for (const Picture* drawn : {&picture, &pdf}) {
@@ -414,7 +415,7 @@ TEST_F(RenderTest, OverprintedInksMultiply)
         EXPECT_TRUE(std::any_of(svg.fills.begin(), svg.fills.end(), [&](const Rgb& fill) { return Near(RgbOf(region), fill, 1); }))
             << int(region.red) << "," << int(region.green) << "," << int(region.blue);
     }
-    EXPECT_EQ(svg.bitDepths, std::vector<int>(std::size(regions), 1)) << "one bit a cell";
+    EXPECT_EQ(std::vector<int>(std::size(regions), 1), svg.bitDepths) << "one bit per cell";
 }
 
 // Magenta and cyan in alternate cells a unit wide, never over each other:
@@ -505,7 +506,7 @@ TEST_F(RenderTest, TextInAPictureIsInkInItsColour)
         }
     }
     EXPECT_GT(inked, 100);
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(0, other);
 }
 
 // At 144 dpi the 12 pt glyphs stand 24 px tall: the top and the foot of a
@@ -543,8 +544,8 @@ TEST_F(RenderTest, SvgIsOneWellFormedFileASheetWithItsShapes)
     for (int n = 1; n <= 2; ++n) {
         const SvgDocument svg = ReadSvg(dir.path / ("sheet-" + std::to_string(n) + ".svg"));
         ASSERT_TRUE(svg.wellFormed) << n;
-        EXPECT_EQ(svg.width, "612pt");
-        EXPECT_EQ(svg.height, "792pt");
+        EXPECT_EQ("612pt", svg.width);
+        EXPECT_EQ("792pt", svg.height);
         const auto count = [&](const char* name) { return svg.elements.count(name) ? svg.elements.at(name) : 0; };
         EXPECT_GE(count("path") + count("rect"), n == 1 ? 1 : 2) << "paper and " << (n == 1 ? "glyphs" : "the rule");
         EXPECT_EQ(count("image"), n == 1 ? 0 : 1) << "the dots, one image";

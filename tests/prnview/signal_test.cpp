@@ -84,8 +84,8 @@ TEST_P(PrnviewSignal, EndsWithinAPageAndLeavesNothingBehind)
     const int sig = c.sig ? c.sig : SIGINT;
     const std::optional<ExitStatus>& status = session.exitStatus;
     EXPECT_TRUE(ExitedWith(status, 128 + sig) || (!status->exited && status->signal == sig)) << DescribeExit(status);
-    EXPECT_EQ(Names(dir.path), before);
-    EXPECT_EQ(ReadFile(dir.path / "page-1.png"), "an earlier page");
+    EXPECT_EQ(before, Names(dir.path));
+    EXPECT_EQ("an earlier page", ReadFile(dir.path / "page-1.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prnview, PrnviewSignal, testing::ValuesIn(cases),
@@ -113,8 +113,8 @@ TEST_P(PrnviewReaderGone, EndsTheRunAndLeavesNothingBehind)
     WriteFile(dir.path / "page-1.png", "an earlier page");
     const std::set<std::string> before = Names(dir.path);
     int in[2], err[2];
-    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    ASSERT_EQ(0, pipe2(in, O_CLOEXEC));
+    ASSERT_EQ(0, pipe2(err, O_CLOEXEC));
     RunOptions options = ProgramIn(PRNVIEW_PATH, dir.path.string());
     options.args = {"-o", c.output, "-"};
     std::string why;
@@ -138,7 +138,7 @@ TEST_P(PrnviewReaderGone, EndsTheRunAndLeavesNothingBehind)
     std::string heard;
     char byte = 0;
     while (heard.find('\n') == std::string::npos && read(err[0], &byte, 1) == 1) heard += byte;
-    EXPECT_EQ(heard, "prnview: offset 0: ESC 0x7F not known, skipped\n");
+    EXPECT_EQ("prnview: offset 0: ESC 0x7F not known, skipped\n", heard);
     const auto deadline = std::chrono::steady_clock::now() + waitLimit;
     while (!Writing(dir.path) && std::chrono::steady_clock::now() < deadline) poll(nullptr, 0, 10);
     ASSERT_TRUE(Writing(dir.path)) << "no page begun";

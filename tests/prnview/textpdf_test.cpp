@@ -10,7 +10,7 @@
 #include "draw.h"
 #include "fonts.h"
 #include "piped_run.h"
-#include "printer.h"
+#include "preview/model/printer.h"
 #include "readback.h"
 #include "render.h"
 #include "target.h"

@@ -80,7 +80,7 @@ TEST(Vidmode, ReportsTheTerminalOnStandardInput)
     EXPECT_EQ(controlling.out, Report(3, 100)) << "the controlling terminal";
     TerminalRun onError = RunWithTerminal(40, {"COLUMNS=20"}, nullptr, TerminalAs::StandardError);
     EXPECT_EQ(onError.out, Report(1, 40)) << "standard error";
-    EXPECT_EQ(Report(3, 80).size(), 55u);
+    EXPECT_EQ(55u, Report(3, 80).size());
 }
 
 TEST(Vidmode, WithoutTerminalTheWidthComesFromColumns)
@@ -108,7 +108,7 @@ TEST(Vidmode, AFailedWriteEndsWith1AndSaysWhy)
     WorkDir dir;
     const std::string errPath = (dir.path / "err.txt").string();
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(0, pipe(ends));
     close(ends[0]);  // a reader that went away: no SIGPIPE death
     const struct {
         const char* what;

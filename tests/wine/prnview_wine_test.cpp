@@ -58,7 +58,7 @@ protected:
         windowsRun = RunPipedUnderWine(windows, input);
         ASSERT_TRUE(ExitedWith(posixRun.status, 0)) << DescribeExit(posixRun.status) << posixRun.err;
         ASSERT_TRUE(ExitedWith(windowsRun.status, 0)) << DescribeExit(windowsRun.status) << windowsRun.err;
-        EXPECT_EQ(windowsRun.err, posixRun.err);
+        EXPECT_EQ(posixRun.err, windowsRun.err);
     }
 
     WorkDir posixDir, windowsDir;
@@ -82,7 +82,7 @@ TEST_F(PrnviewUnderWine, TheListingIsTheDocumentTheLinuxBuildMakes)
 
     // Its text is the listing, in the bundled family's real faces.
     const PdfDocument pdf = ReadPdf(windowsDir.path / "LISTING.pdf");
-    ASSERT_EQ(pdf.pages.size(), 1u);
+    ASSERT_EQ(1u, pdf.pages.size());
     const std::u32string text = PageText(pdf.pages[0]);
     EXPECT_NE(text.find(U"GLIM.KEY - print codes for Orvilline"), std::u32string::npos);
     EXPECT_NE(text.find(U"1 Italic off 27 53"), std::u32string::npos);
@@ -91,7 +91,7 @@ TEST_F(PrnviewUnderWine, TheListingIsTheDocumentTheLinuxBuildMakes)
     ASSERT_TRUE(italic && plain);
     EXPECT_NE(italic->font.find("+DejaVuSansMono-Oblique"), std::string::npos) << italic->font;
     EXPECT_NE(plain->font.find("+DejaVuSansMono"), std::string::npos) << plain->font;
-    EXPECT_EQ(FileNames(windowsDir.path), (std::set<std::string>{"LISTING.PRN", "LISTING.pdf"}));
+    EXPECT_EQ((std::set<std::string>{"LISTING.PRN", "LISTING.pdf"}), FileNames(windowsDir.path));
 }
 
 TEST_F(PrnviewUnderWine, APictureHasThePixelsOfTheRuleAndTheDotImage)
@@ -107,8 +107,8 @@ TEST_F(PrnviewUnderWine, APictureHasThePixelsOfTheRuleAndTheDotImage)
     const Picture posix = ReadPng(posixDir.path / "sheet-1.png");
     const Picture windows = ReadPng(windowsDir.path / "sheet-1.png");
     ASSERT_GT(windows.width, 0);
-    ASSERT_EQ(windows.width, posix.width);
-    ASSERT_EQ(windows.height, posix.height);
+    ASSERT_EQ(posix.width, windows.width);
+    ASSERT_EQ(posix.height, windows.height);
     int dark = 0;
     for (int y = 0; y < windows.height; ++y)
         for (int x = 0; x < windows.width; ++x) {
@@ -117,7 +117,7 @@ TEST_F(PrnviewUnderWine, APictureHasThePixelsOfTheRuleAndTheDotImage)
         }
     // 10 columns of rule at 1/10 in and 16 dot columns at 1/60 in, at 144 dpi.
     EXPECT_GT(dark, 144 + 16 * 2);
-    EXPECT_EQ(FileNames(windowsDir.path), (std::set<std::string>{"RULE.PRN", "sheet-1.png", "sheet-2.png"}));
+    EXPECT_EQ((std::set<std::string>{"RULE.PRN", "sheet-1.png", "sheet-2.png"}), FileNames(windowsDir.path));
 }
 
 TEST_F(PrnviewUnderWine, AnExistingOutputIsReplacedWithNothingLeftBeside)
@@ -128,8 +128,8 @@ TEST_F(PrnviewUnderWine, AnExistingOutputIsReplacedWithNothingLeftBeside)
         RunBoth({"CAPTURE.PRN"});
         const PdfDocument pdf = ReadPdf(windowsDir.path / "CAPTURE.pdf");
         ASSERT_TRUE(pdf.opened) << "run " << run;
-        EXPECT_EQ(PageText(pdf.pages.at(0)), U"Hello");
-        EXPECT_EQ(FileNames(windowsDir.path), (std::set<std::string>{"CAPTURE.PRN", "CAPTURE.pdf"}));
+        EXPECT_EQ(U"Hello", PageText(pdf.pages.at(0)));
+        EXPECT_EQ((std::set<std::string>{"CAPTURE.PRN", "CAPTURE.pdf"}), FileNames(windowsDir.path));
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(PrnviewUnderWine, ANameBeyondAsciiIsTheFileTyped)
 {
     WriteBoth("Übung.PRN", "Hello\r\n");
     RunBoth({"Übung.PRN"});
-    EXPECT_EQ(PageText(ReadPdf(windowsDir.path / "Übung.pdf").pages.at(0)), U"Hello");
+    EXPECT_EQ(U"Hello", PageText(ReadPdf(windowsDir.path / "Übung.pdf").pages.at(0)));
     EXPECT_EQ(FileNames(windowsDir.path), FileNames(posixDir.path));
 }
 
@@ -198,10 +198,10 @@ TEST(PrnviewFonts, AFamilyComesFromTheWindowsFontsFolderElseTheBundledOne)
         options.args.insert(options.args.end(), {"--font", c.family, "STYLES.PRN"});
         const PipedRun run = RunPipedUnderWine(options, "");
         ASSERT_TRUE(ExitedWith(run.status, 0)) << c.family << ": " << DescribeExit(run.status) << run.err;
-        EXPECT_EQ(run.err, c.warning) << c.family;
+        EXPECT_EQ(c.warning, run.err) << c.family;
         const PdfDocument pdf = ReadPdf(dir.path / "STYLES.pdf");
         ASSERT_TRUE(pdf.opened) << c.family;
-        EXPECT_EQ(PageText(pdf.pages.at(0)), U"bold plain") << c.family;
+        EXPECT_EQ(U"bold plain", PageText(pdf.pages.at(0))) << c.family;
     }
 }
 
@@ -216,14 +216,14 @@ TEST(PrnviewFonts, LetterQualityIsInCourierNewWhereWindowsHasIt)
     };
     const PipedRun without = run();
     ASSERT_TRUE(ExitedWith(without.status, 0)) << DescribeExit(without.status) << without.err;
-    EXPECT_EQ(without.err, "prnview: no serif monospace font: letter quality drawn in DejaVu Sans Mono\r\n");
+    EXPECT_EQ("prnview: no serif monospace font: letter quality drawn in DejaVu Sans Mono\r\n", without.err);
     {
         // DejaVu's bold file stands in for Courier New (cour.ttf), so that
         // the PDF tells the faces apart.
         const SystemFont courier(fs::path(WINDOWS_BIN) / "fonts/DejaVuSansMono-Bold.ttf", "cour.ttf");
         const PipedRun with = run();
         ASSERT_TRUE(ExitedWith(with.status, 0)) << DescribeExit(with.status) << with.err;
-        EXPECT_EQ(with.err, "");
+        EXPECT_EQ("", with.err);
     }
     const PdfDocument pdf = ReadPdf(dir.path / "NLQ.pdf");
     const Word* draft = FindWord(pdf.pages.at(0), U"Draft");
@@ -266,7 +266,7 @@ TEST_P(PrnviewCtrlC, EndsWithTheConsoleRestoredAndNoFileLeft)
     ASSERT_TRUE(WaitForExit(session)) << ScreenText(session);
     EXPECT_TRUE(ExitedWith(session.exitStatus, 128 + SIGINT)) << DescribeExit(session.exitStatus);
     EXPECT_TRUE(SameModes(ModesNow(session), session.modesBefore));
-    EXPECT_EQ(FileNames(dir.path), std::set<std::string>{"LONG.PRN"});
+    EXPECT_EQ(std::set<std::string>{"LONG.PRN"}, FileNames(dir.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wine, PrnviewCtrlC, testing::Values("out.pdf", "page.png"),

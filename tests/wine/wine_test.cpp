@@ -85,7 +85,7 @@ TEST_P(PlainRuns, GiveTheSameBytesAndExitCode)
     EXPECT_EQ(got.status->code, expected.status->code) << got.out << got.err;
     EXPECT_EQ(got.out, WithCrLf(expected.out));
     if (c.sameErrors) {
-        EXPECT_EQ(got.err, expected.err);
+        EXPECT_EQ(expected.err, got.err);
     }
     EXPECT_EQ(Files(windowsDir.path), Files(posixDir.path));
 }
@@ -129,7 +129,7 @@ TEST(Help, SpeaksOfWindows)
         const PipedRun got = RunPipedUnderWine(windows, "");
         ASSERT_TRUE(got.status.has_value()) << got.error;
         EXPECT_TRUE(ExitedWith(got.status, 0)) << program << " " << DescribeExit(got.status) << got.err;
-        for (std::string_view word : posixWords) EXPECT_EQ(got.out.find(word), std::string::npos) << program << ": " << word;
+        for (std::string_view word : posixWords) EXPECT_EQ(std::string::npos, got.out.find(word)) << program << ": " << word;
         EXPECT_NE(got.out.find("manual\\" + std::string(program) + ".txt"), std::string::npos) << got.out;
         EXPECT_TRUE(fs::is_empty(dir.path)) << program << " --help touched a file";
         if (std::string_view(program) == "glimprint") {
@@ -228,8 +228,8 @@ protected:
                 // black) in the terminal's default colours.
                 const int fg = a.fg < 0 ? lightGrey : a.fg, bg = a.bg < 0 ? black : a.bg;
                 if (b.text == " " && b.bg == bg) continue;
-                EXPECT_EQ(fg, b.fg) << "row " << row << " column " << col;
-                EXPECT_EQ(bg, b.bg) << "row " << row << " column " << col;
+                EXPECT_EQ(b.fg, fg) << "row " << row << " column " << col;
+                EXPECT_EQ(b.bg, bg) << "row " << row << " column " << col;
             }
         }
         // Wine's console sends the cursor after the cells, a moment later. A

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,13 +63,16 @@ std::string Output(const std::string& command)
     return out;
 }
 
-pid_t Start(const std::vector<std::string>& argv, int keepFd = -1)
+// The program in a process group of its own, its standard error into
+// errors if given, else nowhere.
+pid_t Start(const std::vector<std::string>& argv, int keepFd = -1, const std::string& errors = "")
 {
     pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0), dup2(null, 1), dup2(null, 2);
+        if (!errors.empty()) dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         for (int fd = 3; fd < 256; ++fd)
             if (fd != keepFd) close(fd);
         std::vector<char*> args;
@@ -154,6 +158,11 @@ struct Case {
     Theme theme;
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.terminal.name << ", " << c.theme.name << " (" << c.theme.fg << " on " << c.theme.bg << ")";
+}
+
 std::string NameOf(const testing::TestParamInfo<Case>& info)
 {
     return std::string(info.param.terminal.name) + "_" + info.param.theme.name;
@@ -193,13 +202,16 @@ protected:
             argv.insert(argv.end(), {std::string(SCREEN_PATH), "-c", (dir.path / "screenrc").string(), "-S", socket});
         }
         argv.insert(argv.end(), {"/bin/sh", run});
-        ASSERT_EQ(chdir(dir.path.c_str()), 0);
-        terminal = Start(argv);
+        ASSERT_EQ(0, chdir(dir.path.c_str()));
+        terminal = Start(argv, -1, (dir.path / "terminal.err").string());
+        bool ended = false;
         ASSERT_TRUE(WaitUntil([&] {
+            ended = ended || waitpid(terminal, nullptr, WNOHANG) == terminal;
             window = Output(std::string(XDOTOOL_PATH) + " search --onlyvisible --pid " + std::to_string(terminal) + " 2>/dev/null | head -n 1");
             while (!window.empty() && window.back() == '\n') window.pop_back();
-            return !window.empty();
-        })) << "the terminal's window never showed";
+            return ended || !window.empty();
+        }) && !ended) << "the terminal's window never showed" << (ended ? "; the terminal ended, saying:\n" : "")
+                      << (ended ? ReadFile(dir.path / "terminal.err") : "");
     }
 
     void TearDown() override
@@ -210,12 +222,15 @@ protected:
         Stop(server);
     }
 
-    // Xvfb on a display number of its own choosing.
+    // Xvfb on a display number of its own choosing. Never reset: by default
+    // the server resets whenever its last client leaves, and every xdotool
+    // call is such a client; a reset closes a connection still in its
+    // handshake, so a terminal starting then could not open the display.
     void StartDisplay()
     {
         int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        server = Start({XVFB_PATH, "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        ASSERT_EQ(0, pipe(pipeFds));
+        server = Start({XVFB_PATH, "-displayfd", std::to_string(pipeFds[1]), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                        pipeFds[1]);
         close(pipeFds[1]);
         std::string number;
@@ -234,7 +249,7 @@ protected:
     void Key(const char* key)
     {
         std::string focus = std::string(XDOTOOL_PATH) + " windowfocus --sync " + window + " 2>/dev/null; ";
-        ASSERT_EQ(std::system((focus + XDOTOOL_PATH + " key " + key + " 2>/dev/null").c_str()), 0) << key;
+        ASSERT_EQ(0, std::system((focus + XDOTOOL_PATH + " key " + key + " 2>/dev/null").c_str())) << key;
     }
 
     Picture Shot()
