@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "faces.h"
+#include "facecache.h"
 
 namespace {
 
@@ -142,9 +143,7 @@ bool AllMonospace(const std::vector<ListedFace>& faces)
     return !faces.empty();
 }
 
-}  // namespace
-
-bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, std::string& error)
+bool AskFamily(const std::string& family, FamilyFaces& found, bool& fellBack, std::string& error)
 {
     bool hasName = false, monospace = false;
     std::string name = MatchFamily(family, hasName, monospace);
@@ -166,6 +165,101 @@ bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, s
     return usable;
 }
 
+bool AskSerifFamily(FamilyFaces& found)
+{
+    for (const char* family : serifFamilies) {
+        const std::vector<ListedFace> faces = ListFaces(family);
+        bool allOwn = false;
+        if (AllMonospace(faces) && TakeStyles(faces, family, found, allOwn)) return true;
+    }
+    return false;
+}
+
+// What makes fontconfig's answers what they are: its configuration's files
+// and folders and the font folders, as they stand now.
+void StampConfiguration(std::vector<FileStamp>& stamps)
+{
+    FcConfig* config = FcConfigGetCurrent();
+    for (FcStrList* list : {FcConfigGetConfigFiles(config), FcConfigGetConfigDirs(config), FcConfigGetFontDirs(config)}) {
+        for (FcChar8* path; list && (path = FcStrListNext(list));) {
+            FileStamp stamp;
+            if (StampOf(reinterpret_cast<const char*>(path), stamp)) stamps.push_back(stamp);
+        }
+        if (list) FcStrListDone(list);
+    }
+}
+
+// The cache read at the first look-up; valid while it held then.
+struct Remembered {
+    bool loaded = false;
+    bool valid = false;
+    FaceCache cache;
+};
+
+Remembered& Memory()
+{
+    static Remembered memory;
+    if (!memory.loaded) {
+        memory.loaded = true;
+        memory.valid = LoadFaceCache(memory.cache);
+    }
+    return memory;
+}
+
+const CachedFamily* Recall(const std::string& asked, bool serif)
+{
+    Remembered& memory = Memory();
+    if (!memory.valid) return nullptr;
+    for (const CachedFamily& family : memory.cache.families)
+        if (family.serif == serif && family.asked == asked) return &family;
+    return nullptr;
+}
+
+// Keeps fontconfig's answer, with the families already kept while the
+// cache still held, stamped as things stand now.
+void Remember(const CachedFamily& family)
+{
+    Remembered& memory = Memory();
+    if (!memory.valid) memory.cache.families.clear();
+    memory.cache.families.push_back(family);
+    memory.cache.environment = FontconfigEnvironment();
+    memory.cache.stamps.clear();
+    StampConfiguration(memory.cache.stamps);
+    for (const CachedFamily& kept : memory.cache.families)
+        for (const FaceSource& source : kept.faces.styles) {
+            FileStamp stamp;
+            if (!StampOf(source.path, stamp)) return;
+            memory.cache.stamps.push_back(stamp);
+        }
+    memory.valid = true;
+    SaveFaceCache(memory.cache);
+}
+
+}  // namespace
+
+bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, std::string& error)
+{
+    if (const CachedFamily* kept = Recall(family, false)) {
+        found = kept->faces;
+        fellBack = kept->fellBack;
+        return true;
+    }
+    if (!AskFamily(family, found, fellBack, error)) return false;
+    Remember({family, false, fellBack, found});
+    return true;
+}
+
+bool FindSerifFamily(FamilyFaces& found)
+{
+    if (const CachedFamily* kept = Recall("", true)) {
+        found = kept->faces;
+        return true;
+    }
+    if (!AskSerifFamily(found)) return false;
+    Remember({"", true, false, found});
+    return true;
+}
+
 bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -179,14 +273,4 @@ bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
     }
     std::fclose(file);
     return read;
-}
-
-bool FindSerifFamily(FamilyFaces& found)
-{
-    for (const char* family : serifFamilies) {
-        const std::vector<ListedFace> faces = ListFaces(family);
-        bool allOwn = false;
-        if (AllMonospace(faces) && TakeStyles(faces, family, found, allOwn)) return true;
-    }
-    return false;
 }

@@ -7,6 +7,7 @@
 #include "work_dir.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -605,6 +606,87 @@ TEST_F(Prnview, ItalicAndBoldShowInThePdfWhateverTheFonts)
             }
         }
     }
+}
+
+// The faces fontconfig chose are kept in the cache and used, without
+// loading fontconfig, while its configuration, the fonts and the
+// environment naming them are as they were; otherwise, or where the cache
+// is corrupt, fontconfig is asked again. FC_DEBUG's report of the files it
+// loads tells which.
+TEST_F(Prnview, TheFacesChosenAreCachedWhileFontconfigsSetupStands)
+{
+    const fs::path dejavu = "/usr/share/fonts/truetype/dejavu", home = dir.path / "fc";
+    WriteFontConfig(home,
+                    {dejavu / "DejaVuSansMono.ttf", dejavu / "DejaVuSansMono-Bold.ttf", dejavu / "DejaVuSansMono-Oblique.ttf",
+                     dejavu / "DejaVuSansMono-BoldOblique.ttf"},
+                    "DejaVu Sans Mono", false);
+    fs::copy_file(home / "fonts.conf", home / "other.conf");
+    WriteFile(home / "in.prn", "Text \x1b" "4italic\r\n");
+    const fs::path cacheFile = home / "cachehome" / "orvtools" / "faces";
+    auto run = [&](const std::string& config) {
+        RunOptions options = ProgramIn(PRNVIEW_PATH, home.string());
+        options.args = {"-o", "out.pdf", "in.prn"};
+        options.env = {"FONTCONFIG_FILE=" + (home / config).string(), "XDG_CACHE_HOME=" + (home / "cachehome").string(),
+                       "FC_DEBUG=1024"};
+        PipedRun piped = RunPiped(options, "");
+        EXPECT_TRUE(ExitedWith(piped.status, 0)) << DescribeExit(piped.status) << piped.err;
+        EXPECT_EQ("", piped.err);
+        const PdfDocument pdf = ReadPdf(home / "out.pdf");
+        EXPECT_EQ(1u, pdf.pages.size());
+        if (pdf.pages.size() == 1 && pdf.pages[0].words.size() == 2)
+            EXPECT_NE(pdf.pages[0].words[1].font.find("DejaVuSansMono-Oblique"), std::string::npos);
+        else
+            ADD_FAILURE() << testing::PrintToString(pdf.pages.empty() ? std::u32string() : PageText(pdf.pages[0]));
+        return piped.out.find("Loading config file") != std::string::npos;
+    };
+    auto later = [](const fs::path& path) { fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5)); };
+    const fs::path font = home / "fonts" / "DejaVuSansMono-Oblique.ttf";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::string config;
+        bool asked;
+    } steps[] = {
+        {"the first run", [] {}, "fonts.conf", true},
+        {"the cache written", [] {}, "fonts.conf", false},
+        {"the configuration file changed", [&] { later(home / "fonts.conf"); }, "fonts.conf", true},
+        {"the cache rewritten", [] {}, "fonts.conf", false},
+        {"a font file changed", [&] { fs::remove(font); fs::copy_file(dejavu / font.filename(), font); }, "fonts.conf", true},
+        {"another configuration named", [] {}, "other.conf", true},
+        {"the cache corrupt", [&] { WriteFile(cacheFile, ReadFile(cacheFile).substr(0, 200)); }, "other.conf", true},
+        {"the cache mended", [] {}, "other.conf", false},
+        {"the cache garbage", [&] { WriteFile(cacheFile, "\x01\x02garbage\n"); }, "other.conf", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(step.asked, run(step.config));
+        EXPECT_TRUE(fs::is_regular_file(cacheFile));
+    }
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(cacheFile.parent_path()), fs::directory_iterator()))
+        << "no temporary files are left behind";
+}
+
+// Where the cache's folder cannot be written, the run goes on and leaves
+// nothing there.
+TEST_F(Prnview, NoCacheIsWrittenWhereItsFolderIsNotWritable)
+{
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "no setpriv (Debian package util-linux)";
+    if (geteuid() != 0) GTEST_SKIP() << "only root may run prnview as another user";
+    fs::permissions(dir.path, fs::perms::all);
+    const fs::path cacheHome = dir.path / "cachehome";
+    fs::create_directories(cacheHome / "orvtools");
+    fs::permissions(cacheHome / "orvtools", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+    WriteFile(dir.path / "in.prn", "Text\r\n");
+    RunOptions options = ProgramIn("/usr/bin/setpriv", dir.path.string());
+    options.args = {"--reuid=65534", "--regid=65534", "--clear-groups", PRNVIEW_PATH, "-o", "-", "in.prn"};
+    options.env = {"XDG_CACHE_HOME=" + cacheHome.string()};
+    PipedRun piped = RunPiped(options, "");
+    ASSERT_TRUE(ExitedWith(piped.status, 0)) << DescribeExit(piped.status) << piped.err;
+    EXPECT_EQ("", piped.err);
+    EXPECT_EQ(0, piped.out.rfind("%PDF-", 0));
+    EXPECT_TRUE(fs::is_empty(cacheHome / "orvtools"));
 }
 
 TEST_F(Prnview, AnUnknownFontFallsBackToAMonospaceOneNamedInAWarning)
