@@ -66,6 +66,9 @@ template <class... Cases>
 struct Overloaded : Cases... {
     using Cases::operator()...;
 };
+// Said outright: clang 14 deduces no aggregate's arguments by itself.
+template <class... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
 }  // namespace
 
 int FindMarker(const std::uint8_t* bytes, int count)
