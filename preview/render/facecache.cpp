@@ -2,12 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "system.h"
 
 namespace {
 
@@ -129,10 +125,10 @@ bool ParseFaceCache(const std::string& text, FaceCache& cache)
 
 std::string FaceCachePath()
 {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && cache[0] == '/') return std::string(cache) + "/orvtools/faces";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.cache/orvtools/faces";
+    const std::string cache = EnvValue("XDG_CACHE_HOME");
+    if (!cache.empty() && cache[0] == '/') return cache + "/orvtools/faces";
+    const std::string home = EnvValue("HOME");
+    if (!home.empty() && home[0] == '/') return home + "/.cache/orvtools/faces";
     return {};
 }
 
@@ -141,23 +137,11 @@ std::string FontconfigEnvironment()
     std::string key;
     for (const char* name : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME",
                              "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
-        const char* value = std::getenv(name);
-        key += std::string(name) + (value ? "=" + std::string(value) : "") + '\t';
+        key += std::string(name) + "=" + EnvValue(name) + '\t';
     }
     for (char& c : key)
         if (c == '\n') c = ' ';
     return key;
-}
-
-bool StampOf(const std::string& path, FileStamp& stamp)
-{
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) return false;
-    stamp.path = path;
-    stamp.seconds = status.st_mtim.tv_sec;
-    stamp.nanoseconds = status.st_mtim.tv_nsec;
-    stamp.size = status.st_size;
-    return true;
 }
 
 bool LoadFaceCache(FaceCache& cache)
@@ -181,15 +165,5 @@ void SaveFaceCache(const FaceCache& cache)
 {
     const std::string path = FaceCachePath();
     const std::string text = path.empty() ? std::string() : FormatFaceCache(cache);
-    if (text.empty()) return;
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const std::string parent = folder.substr(0, folder.rfind('/'));
-    mkdir(parent.c_str(), 0700);
-    mkdir(folder.c_str(), 0700);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return;
-    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+    if (!text.empty()) ReplaceCacheFile(path, text);
 }

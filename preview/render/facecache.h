@@ -8,15 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cachefiles.h"
 #include "faces.h"
-
-// A file or folder as it stood: what tells that it has changed.
-struct FileStamp {
-    std::string path;
-    long long seconds = 0;
-    long nanoseconds = 0;
-    long long size = 0;
-};
 
 // One family's look-up: the name asked for ("" for the serif family).
 struct CachedFamily {
@@ -40,8 +33,6 @@ bool ParseFaceCache(const std::string& text, FaceCache& cache);
 std::string FaceCachePath();
 // The environment's part of the key.
 std::string FontconfigEnvironment();
-// The path's stamp now; false when it cannot be read.
-bool StampOf(const std::string& path, FileStamp& stamp);
 // The cache in the file, when it holds and is still true; false otherwise.
 bool LoadFaceCache(FaceCache& cache);
 // Writes the cache in place of the old one; silently nothing where its
