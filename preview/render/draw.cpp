@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -78,9 +80,17 @@ void MaskDots(cairo_t* cr, const DotRaster& raster, InkRgb ink, std::vector<unsi
     cairo_surface_t* mask =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(words)),
                                             CAIRO_FORMAT_A1, raster.columns, raster.rows, raster.wordsPerRow * 4);
-    // cairo writes what it is given in place of its own encoding.
-    if (EncodeMaskPng(raster, png))
-        cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_PNG, png.data(), png.size(), nullptr, nullptr);
+    // cairo writes what it is given in place of its own encoding. An SVG
+    // page is replayed when it ends, long after this mask, so the encoding
+    // is a copy of cairo's own, freed with the mask's last snapshot.
+    if (EncodeMaskPng(raster, png)) {
+        if (auto* owned = static_cast<unsigned char*>(std::malloc(png.size()))) {
+            std::memcpy(owned, png.data(), png.size());
+            if (cairo_surface_set_mime_data(mask, CAIRO_MIME_TYPE_PNG, owned, png.size(), std::free, owned) !=
+                CAIRO_STATUS_SUCCESS)
+                std::free(owned);
+        }
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     // From points to cells.

@@ -336,6 +336,7 @@ TEST_F(RenderTest, APictureIsGreyUnlessItsSheetHasColour)
 struct SvgMasks {
     std::vector<Rgb> fills;
     std::vector<int> bitDepths;
+    std::set<std::string> images;  // each mask's PNG, as base64
 };
 
 int Base64Value(char c)
@@ -360,6 +361,7 @@ SvgMasks MasksOf(const std::string& svg)
         const std::string digits = svg.substr(at + 7 + 32, 4);
         const int bits = Base64Value(digits[0]) << 18 | Base64Value(digits[1]) << 12 | Base64Value(digits[2]) << 6;
         masks.bitDepths.push_back(bits >> 16 & 0xFF);
+        masks.images.insert(svg.substr(at + 7, svg.find('"', at) - at - 7));
     }
     return masks;
 }
@@ -416,6 +418,9 @@ TEST_F(RenderTest, OverprintedInksMultiply)
             << int(region.red) << "," << int(region.green) << "," << int(region.blue);
     }
     EXPECT_EQ(std::vector<int>(std::size(regions), 1), svg.bitDepths) << "one bit per cell";
+    // The page is written when it ends, and each mask still holds its own
+    // cells then: the six sets have five shapes (two are blocks of one size).
+    EXPECT_EQ(5u, svg.images.size());
 }
 
 // Magenta and cyan in alternate cells a unit wide, never over each other:
