@@ -1,5 +1,4 @@
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -258,19 +257,4 @@ bool FindSerifFamily(FamilyFaces& found)
     if (!AskSerifFamily(found)) return false;
     Remember({"", true, false, found});
     return true;
-}
-
-bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bool read = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = read ? std::ftell(file) : -1;
-    read = size > 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(size));
-        read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    return read;
 }

@@ -10,7 +10,6 @@
 #include "documentfiles.h"
 #include "faces.h"
 #include "fontfolders.h"
-#include "hostfiles.h"
 
 namespace {
 
@@ -76,23 +75,3 @@ bool FindFamily(const std::string& family, FamilyFaces& found, bool& fellBack, s
 }
 
 bool FindSerifFamily(FamilyFaces& found) { return TakeStyles(found, serifFamily); }
-
-// Through the host, which takes the UTF-8 names of the folders as they are.
-bool ReadFontFile(const std::string& path, std::vector<unsigned char>& bytes)
-{
-    const int fd = OpenDocument(path);
-    if (fd < 0) return false;
-    const long long size = RegularFileSize(fd);
-    bool read = size > 0;
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(size));
-        std::size_t have = 0;
-        while (read && have < bytes.size()) {
-            const long got = ReadHost(fd, bytes.data() + have, static_cast<long>(bytes.size() - have));
-            read = got > 0;
-            if (read) have += static_cast<std::size_t>(got);
-        }
-    }
-    CloseHost(fd);
-    return read;
-}
